@@ -1,3 +1,5 @@
+include(GoogleTest)
+
 # vl_library(<name> [DEPS <targets...>])
 # A static library from every .cpp in the current folder; headers are included as
 # "engine/<module>/X.h" from the repository root.
