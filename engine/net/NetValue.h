@@ -1,0 +1,35 @@
+#pragma once
+// Typed values carried by calls, properties and streams.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vl::net {
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    bool operator==(const Vec3&) const = default;
+};
+
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+    bool operator==(const Quat&) const = default;
+};
+
+// The wire tag of a value is its index here plus one; keep the order stable.
+using NetValue = std::variant<bool, std::int32_t, float, std::string, Vec3, Quat, std::vector<bool>,
+                              std::vector<std::int32_t>, std::vector<float>, std::vector<std::string>,
+                              std::vector<Vec3>, std::vector<Quat>>;
+
+using NetArgs = std::vector<NetValue>;
+
+// Properties hold only the scalar kinds: bool, int, float, string.
+using Properties = std::map<std::string, NetValue>;
+
+inline bool isScalar(const NetValue& v) { return v.index() <= 3; }
+
+const char* valueKindName(const NetValue& v);
+
+} // namespace vl::net
