@@ -23,13 +23,6 @@ struct CallInfo {
 using CallHandler = std::function<void(const CallInfo&, const NetArgs&)>;
 using StreamObserver = std::function<void(NetStream&)>;
 
-// View ids: each actor instantiates from its own block, so ids are unique in a room and never
-// reused while it lives (actor numbers are not reused). Block 0 holds the scene views.
-inline constexpr int kViewIdsPerActor = 1'000'000;
-inline constexpr int kMaxActor = 2000;
-inline int actorOfViewId(int viewId) { return viewId / kViewIdsPerActor; }
-inline bool isSceneViewId(int viewId) { return viewId > 0 && viewId < kViewIdsPerActor; }
-
 class NetView {
 public:
     NetView(NetClient* client, int id) : client_(client), id_(id) {}

@@ -30,6 +30,13 @@ inline constexpr std::size_t kList = 512;      // entries of lists (players, roo
 inline constexpr std::size_t kObservers = 16;
 } // namespace limit
 
+// View ids: each actor instantiates from its own block, so ids are unique in a room and never
+// reused while it lives (actor numbers are not reused). Block 0 holds the scene views.
+inline constexpr int kViewIdsPerActor = 1'000'000;
+inline constexpr int kMaxActor = 2000;
+inline int actorOfViewId(int viewId) { return viewId / kViewIdsPerActor; }
+inline bool isSceneViewId(int viewId) { return viewId > 0 && viewId < kViewIdsPerActor; }
+
 enum class CallTarget : std::uint8_t { All, AllBuffered, Others, Master };
 enum class Ownership : std::uint8_t { Fixed, Takeover, Request };
 enum class SyncMode : std::uint8_t { Off, Unreliable, Reliable };
