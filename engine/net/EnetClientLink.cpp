@@ -69,7 +69,9 @@ public:
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
-                out.push_back(disconnected(connected_ ? DisconnectCause::Timeout : DisconnectCause::ConnectFailed));
+                out.push_back(disconnected(!connected_        ? DisconnectCause::ConnectFailed
+                                          : event.data == 1 ? DisconnectCause::ServerClosed
+                                                            : DisconnectCause::Timeout));
                 peer_ = nullptr;
                 connected_ = false;
                 break;

@@ -39,7 +39,7 @@ private:
 
 class LocalClientLink : public ClientLink {
 public:
-    explicit LocalClientLink(LocalNetwork& net) : net_(&net) {}
+    LocalClientLink(LocalNetwork& net, PeerId id) : net_(&net), id_(id) {}
     ~LocalClientLink() override { close(); }
 
     void open() override {
@@ -49,7 +49,7 @@ public:
             return;
         }
         pipe_ = std::make_shared<LocalNetwork::Pipe>();
-        pipe_->id = net_->nextPeer_++;
+        pipe_->id = id_;
         pipe_->net = net_;
         net_->pipes_[pipe_->id] = pipe_;
         using K = LocalNetwork::Packet::Kind;
@@ -107,6 +107,7 @@ public:
 
 private:
     LocalNetwork* net_;
+    PeerId id_;
     std::shared_ptr<LocalNetwork::Pipe> pipe_;
     bool failed_ = false;
 };
@@ -121,7 +122,7 @@ LinkFactory LocalNetwork::linkFactory() {
     return [this](const ServerEndpoint&) { return makeLink(); };
 }
 
-std::unique_ptr<ClientLink> LocalNetwork::makeLink() { return std::make_unique<LocalClientLink>(*this); }
+std::unique_ptr<ClientLink> LocalNetwork::makeLink() { return std::make_unique<LocalClientLink>(*this, nextPeer_++); }
 
 ServerTransport& LocalNetwork::transport() { return *transport_; }
 

@@ -45,8 +45,8 @@ public:
 
     // Silences a peer: nothing more passes either way and nobody is told (a pulled cable).
     void silence(PeerId peer);
-    // The peer id of the link opened last (ids are handed out in opening order from 1).
-    PeerId lastOpenedPeer() const { return nextPeer_ - 1; }
+    // The server-side peer id of the link made last (ids are handed out in order from 1).
+    PeerId lastLinkPeer() const { return nextPeer_ - 1; }
     std::size_t openLinks() const;
 
     struct Packet {

@@ -11,6 +11,8 @@ using namespace vl::net;
 
 namespace {
 constexpr std::size_t kEnetMaxPeers = 4095; // ENet's protocol limit
+// Sent with a server-side disconnect so that the client can tell it from a timeout.
+constexpr enet_uint32 kServerClosedData = 1;
 }
 
 Result<std::unique_ptr<EnetRoomHost>> EnetRoomHost::open(Log& log, const EnetHostConfig& config, ServerLimits limits,
@@ -126,7 +128,7 @@ void EnetRoomHost::disconnect(PeerId peer) {
     auto it = peers_.find(peer);
     if (it == peers_.end()) return;
     // After what is queued; ENet reports the disconnect when done, or resets it on timeout.
-    enet_peer_disconnect_later(it->second, 0);
+    enet_peer_disconnect_later(it->second, kServerClosedData);
 }
 
 } // namespace vl::rooms
