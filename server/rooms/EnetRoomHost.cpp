@@ -78,6 +78,9 @@ void EnetRoomHost::service(int timeoutMs) {
     enet_host_flush(host_);
 }
 
+std::uint64_t EnetRoomHost::wireBytesSent() const { return host_->totalSentData; }
+std::uint64_t EnetRoomHost::wireBytesReceived() const { return host_->totalReceivedData; }
+
 void EnetRoomHost::onEvent(ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {

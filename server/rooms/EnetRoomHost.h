@@ -32,6 +32,9 @@ public:
     void service(int timeoutMs);
     std::uint16_t port() const { return port_; }
     RoomServer& server() { return *server_; }
+    // Bytes on the wire, ENet's own headers and acknowledgements included.
+    std::uint64_t wireBytesSent() const;
+    std::uint64_t wireBytesReceived() const;
 
     void send(net::PeerId peer, std::span<const std::uint8_t> bytes, net::Delivery delivery) override;
     void sendMany(std::span<const net::PeerId> peers, std::span<const std::uint8_t> bytes,

@@ -157,6 +157,7 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
     Peer* peer = find(id);
     if (!peer || peer->closing) return;
     ++stats_.messagesIn;
+    stats_.bytesIn += bytes.size();
     peer->lastHeard = clock_();
     auto decoded = decode(bytes);
     bool stream = decoded && is<Stream>(*decoded);

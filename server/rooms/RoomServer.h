@@ -22,6 +22,7 @@ namespace vl::rooms {
 
 struct ServerStats {
     std::uint64_t messagesIn = 0;
+    std::uint64_t bytesIn = 0;
     std::uint64_t messagesOut = 0; // per recipient
     std::uint64_t bytesOut = 0;
     std::uint64_t dropped = 0;     // malformed, out of place or throttled
