@@ -338,7 +338,7 @@ void World::unloadScene(Scene& scene) {
     if (!ticking_) graveyard_.clear();
 }
 
-Entity* World::instantiate(std::string_view path, Vec3 position, Quat rotation, Entity* parent) {
+Entity* World::buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place) {
     const Templates::Factory* factory = templates_.find(path);
     if (!factory) {
         log_.error("The template '" + std::string(path) + "' you want to instantiate is missing.");
@@ -349,24 +349,21 @@ Entity* World::instantiate(std::string_view path, Vec3 position, Quat rotation, 
     const auto slash = path.rfind('/');
     Entity& root = createEntity(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
     (*factory)(root);
-    root.transform().setPositionAndRotation(position, rotation);
-    if (parent) root.transform().setParent(&parent->transform(), true);
+    place(root);
     return &root;
 }
 
+Entity* World::instantiate(std::string_view path, Vec3 position, Quat rotation, Entity* parent) {
+    return buildFromTemplate(path, [&](Entity& root) {
+        root.transform().setPositionAndRotation(position, rotation);
+        if (parent) root.transform().setParent(&parent->transform(), true);
+    });
+}
+
 Entity* World::instantiate(std::string_view path, Entity* parent, bool keepWorldPose) {
-    const Templates::Factory* factory = templates_.find(path);
-    if (!factory) {
-        log_.error("The template '" + std::string(path) + "' you want to instantiate is missing.");
-        return nullptr;
-    }
-    Scope scope(*this);
-    BuildScope build(*this);
-    const auto slash = path.rfind('/');
-    Entity& root = createEntity(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
-    (*factory)(root);
-    if (parent) root.transform().setParent(&parent->transform(), keepWorldPose);
-    return &root;
+    return buildFromTemplate(path, [&](Entity& root) {
+        if (parent) root.transform().setParent(&parent->transform(), keepWorldPose);
+    });
 }
 
 namespace {

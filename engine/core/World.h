@@ -158,6 +158,7 @@ private:
         World& world;
     };
 
+    Entity* buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place);
     void registerComponent(Component& c);
     void noteEntityCreated(Entity& e);
     void runPendingStarts();
