@@ -1,5 +1,8 @@
 #pragma once
 // Typed values carried by calls, properties and streams.
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,15 +11,7 @@
 
 namespace vl::net {
 
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-    bool operator==(const Vec3&) const = default;
-};
-
-struct Quat {
-    float x = 0, y = 0, z = 0, w = 1;
-    bool operator==(const Quat&) const = default;
-};
+// Vectors and rotations are the engine's own (vl::Vec3, vl::Quat).
 
 // The wire tag of a value is its index here plus one; keep the order stable.
 using NetValue = std::variant<bool, std::int32_t, float, std::string, Vec3, Quat, std::vector<bool>,

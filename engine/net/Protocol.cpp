@@ -467,6 +467,46 @@ NetValue readValue(WireReader& r) {
     return readAlternative(r, tag - 1);
 }
 
+bool isStream(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == kProtocolVersion && bytes[1] == messageIndex<Stream>();
+}
+
+Result<StreamView> peekStream(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > limit::kMessageBytes) return Result<StreamView>::failure("message too large");
+    if (!isStream(bytes)) return Result<StreamView>::failure("not a stream");
+    WireReader r(bytes.subspan(2));
+    StreamView v;
+    v.viewId = r.i32();
+    v.seq = r.u32();
+    v.reliable = r.boolean();
+    std::size_t start = 2 + 9;
+    std::size_t n = r.u8();
+    if (n > limit::kObservers) r.fail("too many stream frames");
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n && r.ok(); ++i) {
+        std::size_t len = r.u16();
+        total += len;
+        if (total > limit::kStreamBytes) r.fail("stream too large");
+        r.raw(len);
+    }
+    if (r.ok() && !r.atEnd()) r.fail("trailing bytes");
+    if (!r.ok()) return Result<StreamView>::failure(std::string("Stream: ") + r.error());
+    v.frames = bytes.subspan(start);
+    return v;
+}
+
+Bytes encodeStreamEvent(std::int32_t sender, const StreamView& stream) {
+    WireWriter w;
+    w.data().reserve(2 + 12 + stream.frames.size());
+    w.u8(kProtocolVersion);
+    w.u8(static_cast<std::uint8_t>(messageIndex<StreamEvent>()));
+    w.i32(sender);
+    w.i32(stream.viewId);
+    w.u32(stream.seq);
+    w.raw(stream.frames);
+    return w.take();
+}
+
 Bytes encode(const Message& m) {
     WireWriter w;
     w.u8(kProtocolVersion);

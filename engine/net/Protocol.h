@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -202,12 +203,28 @@ using Message =
                  ChatUnsubscribed, ChatMessage, ChatPrivateMessage, ChatFriendStatus>;
 
 // The message type on the wire is the variant index; names are for logs.
+template <class T, std::size_t I = 0> constexpr std::size_t messageIndex() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, Message>, T>) return I;
+    else return messageIndex<T, I + 1>();
+}
 const char* messageName(std::size_t typeIndex);
 inline const char* messageName(const Message& m) { return messageName(m.index()); }
 
 Bytes encode(const Message& m);
 // Validates everything: version, type, every length and count, every enum, no trailing bytes.
 Result<Message> decode(std::span<const std::uint8_t> bytes);
+
+// The hottest message gets a path without copies: a Stream is checked exactly as decode()
+// checks it, and relayed as the StreamEvent the others receive with its frames as they came.
+struct StreamView {
+    std::int32_t viewId = 0;
+    std::uint32_t seq = 0;
+    bool reliable = false;
+    std::span<const std::uint8_t> frames; // the frame count and the length-prefixed frames
+};
+bool isStream(std::span<const std::uint8_t> bytes);
+Result<StreamView> peekStream(std::span<const std::uint8_t> bytes);
+Bytes encodeStreamEvent(std::int32_t sender, const StreamView& stream);
 
 // Typed values inside a stream frame use the same encoding as call arguments.
 void writeValue(WireWriter& w, const NetValue& v);

@@ -6,7 +6,7 @@
 #include "server/rooms/RoomServer.h"
 
 #include <chrono>
-#include <map>
+#include <unordered_map>
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -52,7 +52,7 @@ private:
     std::uint16_t port_ = 0;
     std::chrono::steady_clock::time_point start_;
     std::unique_ptr<RoomServer> server_;
-    std::map<net::PeerId, ENetPeer*> peers_; // ENet owns the peers
+    std::unordered_map<net::PeerId, ENetPeer*> peers_; // ENet owns the peers
     net::PeerId nextPeer_ = 1;
 };
 

@@ -9,6 +9,8 @@
 
 namespace vl::rooms {
 
+struct Room;
+
 enum class PeerKind { Unknown, Rooms, Chat };
 
 struct Peer {
@@ -18,7 +20,7 @@ struct Peer {
     std::string nickname;
     net::Properties properties; // kept while outside a room
     bool inLobby = false;
-    std::string room; // empty: not in a room
+    Room* room = nullptr; // the room it is in (rooms outlive their members)
     int actor = 0;
 
     double lastHeard = 0;

@@ -53,14 +53,6 @@ struct Room {
         return master;
     }
 
-    std::vector<net::PeerId> peers(int exceptActor = 0) const {
-        std::vector<net::PeerId> out;
-        out.reserve(members.size());
-        for (const auto& [actor, m] : members)
-            if (actor != exceptActor) out.push_back(m.peer);
-        return out;
-    }
-
     net::RoomListEntry listEntry(bool removed) const {
         net::RoomListEntry e;
         e.name = name;

@@ -40,11 +40,7 @@ const Room* RoomServer::room(const std::string& name) const {
     return it == rooms_.end() ? nullptr : it->second.get();
 }
 
-Room* RoomServer::roomOf(Peer& peer) {
-    if (peer.room.empty()) return nullptr;
-    auto it = rooms_.find(peer.room);
-    return it == rooms_.end() ? nullptr : it->second.get();
-}
+Room* RoomServer::roomOf(Peer& peer) { return peer.room; }
 
 // ---- sending ----
 
@@ -61,11 +57,13 @@ void RoomServer::send(Peer& peer, const Message& m, Delivery d) {
 }
 
 void RoomServer::sendBytesToRoom(Room& room, std::span<const std::uint8_t> bytes, int exceptActor, Delivery d) {
-    auto peers = room.peers(exceptActor);
-    if (peers.empty()) return;
-    stats_.messagesOut += peers.size();
-    stats_.bytesOut += bytes.size() * peers.size();
-    transport_.sendMany(peers, bytes, d);
+    recipients_.clear();
+    for (const auto& [actor, m] : room.members)
+        if (actor != exceptActor) recipients_.push_back(m.peer);
+    if (recipients_.empty()) return;
+    stats_.messagesOut += recipients_.size();
+    stats_.bytesOut += bytes.size() * recipients_.size();
+    transport_.sendMany(recipients_, bytes, d);
 }
 
 void RoomServer::sendToRoom(Room& room, const Message& m, int exceptActor, Delivery d) {
@@ -159,6 +157,15 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
     ++stats_.messagesIn;
     stats_.bytesIn += bytes.size();
     peer->lastHeard = clock_();
+    if (isStream(bytes)) {
+        auto stream = peekStream(bytes);
+        if (!admit(*peer, bytes.size(), true, false)) reject(*peer, "over its rate limit");
+        else if (!stream) reject(*peer, "malformed message (" + stream.error() + ")");
+        else if (peer->kind != PeerKind::Rooms) reject(*peer, "Stream before hello");
+        else relayStream(*peer, *stream, d);
+        if (peer->closing) forget(id);
+        return;
+    }
     auto decoded = decode(bytes);
     bool stream = decoded && is<Stream>(*decoded);
     bool chat = decoded && isChatMessage(*decoded);
@@ -167,7 +174,7 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
     } else if (!decoded) {
         reject(*peer, "malformed message (" + decoded.error() + ")");
     } else {
-        dispatch(*peer, *decoded, d);
+        dispatch(*peer, *decoded);
     }
     if (peer->closing) forget(id);
 }
@@ -205,7 +212,7 @@ void RoomServer::tick() {
 
 // ---- dispatch ----
 
-void RoomServer::dispatch(Peer& peer, Message& m, Delivery d) {
+void RoomServer::dispatch(Peer& peer, Message& m) {
     if (auto* ping = std::get_if<Ping>(&m)) {
         send(peer, Pong{ping->clientTime, clock_()}, Delivery::Unreliable);
         return;
@@ -245,7 +252,6 @@ void RoomServer::dispatch(Peer& peer, Message& m, Delivery d) {
             else if constexpr (std::is_same_v<T, Instantiate>) instantiate(peer, msg);
             else if constexpr (std::is_same_v<T, Destroy>) destroy(peer, msg);
             else if constexpr (std::is_same_v<T, Call>) call(peer, msg);
-            else if constexpr (std::is_same_v<T, Stream>) stream(peer, msg, d);
             else reject(peer, std::string("unexpected ") + messageName(m));
         },
         m);
@@ -266,7 +272,7 @@ void RoomServer::hello(Peer& peer, Hello& m) {
 // ---- lobby ----
 
 void RoomServer::joinLobby(Peer& peer) {
-    if (!peer.room.empty()) return reject(peer, "join lobby from inside a room");
+    if (peer.room) return reject(peer, "join lobby from inside a room");
     peer.inLobby = true;
     send(peer, LobbyJoined{});
     RoomList list;
@@ -307,7 +313,7 @@ void RoomServer::flushLobby() {
 // ---- rooms ----
 
 void RoomServer::createRoom(Peer& peer, const std::string& name, const RoomOptions& options, Op op) {
-    if (!peer.room.empty()) return send(peer, OpFailed{op, NetError::NotAllowed, "already in a room"});
+    if (peer.room) return send(peer, OpFailed{op, NetError::NotAllowed, "already in a room"});
     if (!validRoomName(name)) return send(peer, OpFailed{op, NetError::InvalidRequest, "invalid room name"});
     if (rooms_.count(name)) return send(peer, OpFailed{op, NetError::RoomNameTaken, "a room named " + name + " exists"});
     if (static_cast<int>(rooms_.size()) >= limits_.maxRooms)
@@ -328,7 +334,7 @@ void RoomServer::createRoom(Peer& peer, const std::string& name, const RoomOptio
 }
 
 std::optional<std::string> RoomServer::roomRefusal(const Peer& peer, const Room& room, NetError& code) const {
-    if (!peer.room.empty()) return code = NetError::NotAllowed, std::optional<std::string>("already in a room");
+    if (peer.room) return code = NetError::NotAllowed, std::optional<std::string>("already in a room");
     if (room.appVersion != peer.appVersion)
         return code = NetError::VersionMismatch, std::optional<std::string>("the room runs another version");
     if (!room.options.open && !room.members.empty())
@@ -345,7 +351,7 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
     int actor = room.nextActor++;
     room.members[actor] = RoomMember{peer.id, peer.nickname, peer.properties, 0};
     if (created) room.master = actor;
-    peer.room = room.name;
+    peer.room = &room;
     peer.actor = actor;
     peer.inLobby = false;
 
@@ -388,7 +394,7 @@ void RoomServer::leaveRoom(Peer& peer, bool tell) {
         peer.properties = member->second.properties;
         room->members.erase(member);
     }
-    peer.room.clear();
+    peer.room = nullptr;
     peer.actor = 0;
     if (tell) send(peer, RoomLeft{});
 
@@ -514,13 +520,13 @@ void RoomServer::call(Peer& peer, Call& m) {
     }
 }
 
-void RoomServer::stream(Peer& peer, Stream& m, Delivery d) {
+void RoomServer::relayStream(Peer& peer, const StreamView& m, Delivery d) {
     Room* room = roomOf(peer);
     if (!room) return reject(peer, "stream outside a room");
     if (!isSceneViewId(m.viewId) && !room->objects.count(m.viewId)) return; // view gone
     if (room->controller(m.viewId) != peer.actor)
         return reject(peer, "stream for view " + std::to_string(m.viewId) + " from a client that does not control it");
-    Bytes bytes = encode(StreamEvent{peer.actor, m.viewId, m.seq, std::move(m.frames)});
+    Bytes bytes = encodeStreamEvent(peer.actor, m);
     sendBytesToRoom(*room, bytes, peer.actor, m.reliable ? Delivery::Reliable : d);
 }
 

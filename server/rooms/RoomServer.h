@@ -70,7 +70,7 @@ private:
     void forget(net::PeerId id);
 
     bool admit(Peer& peer, std::size_t bytes, bool stream, bool chat);
-    void dispatch(Peer& peer, net::Message& m, net::Delivery d);
+    void dispatch(Peer& peer, net::Message& m);
 
     void hello(Peer& peer, net::Hello& m);
     void joinLobby(Peer& peer);
@@ -85,7 +85,7 @@ private:
     void instantiate(Peer& peer, net::Instantiate& m);
     void destroy(Peer& peer, net::Destroy& m);
     void call(Peer& peer, net::Call& m);
-    void stream(Peer& peer, net::Stream& m, net::Delivery d);
+    void relayStream(Peer& peer, const net::StreamView& m, net::Delivery d);
 
     Room* roomOf(Peer& peer);
     std::optional<std::string> roomRefusal(const Peer& peer, const Room& room, net::NetError& code) const;
@@ -104,6 +104,7 @@ private:
     ServerStats stats_;
     // Lobby changes waiting for the next tick: room name -> removed.
     std::map<std::string, std::pair<std::string, net::RoomListEntry>> lobbyChanges_;
+    std::vector<net::PeerId> recipients_; // reused for every relay
     double lastStatsSent_ = 0;
     std::pair<int, int> lastStats_{-1, -1};
 };
