@@ -3,12 +3,13 @@
 // server's CPU, deliveries per second, p50/p99 delivery latency and bytes per second per client,
 // then runs a bare ENet relay of packets of the same sizes as the transport's limit.
 //
-//   rooms_bench [--rooms 1,10,25,50] [--seconds 5] [--warmup 2] [--threads 8]
+//   rooms_bench [--rooms 1,10,25,50] [--seconds 5] [--warmup 2] [--threads <cores - 2>]
 #include "engine/net/EnetClientLink.h"
 #include "engine/net/NetClient.h"
 #include "server/rooms/EnetRoomHost.h"
 
 #include <enet/enet.h>
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ struct Options {
     std::vector<int> rooms = {1, 10, 25, 50};
     double seconds = 5;
     double warmup = 2;
-    int threads = 8;
+    int threads = std::max(2, static_cast<int>(std::thread::hardware_concurrency()) - 2);
 };
 
 double threadCpuSeconds() {
@@ -101,13 +102,16 @@ void writeLooks(NetStream& s) {
     s.write(std::string("34 VL 123")), s.write(true), s.write(false), s.write(2);
 }
 
+// ENet walks every peer slot at each flush, so both servers get the same headroom.
+int peerSlots(int rooms) { return std::max(64, rooms * kPlayersPerRoom * 2); }
+
 // ---- the rooms server ----
 
 Figures runRooms(int rooms, const Options& o, Log& log) {
     rooms::EnetHostConfig config;
     config.port = 0;
     rooms::ServerLimits limits;
-    limits.maxPeers = 4095;
+    limits.maxPeers = peerSlots(rooms);
     auto opened = rooms::EnetRoomHost::open(log, config, limits);
     if (!opened) {
         std::fprintf(stderr, "cannot start the server: %s\n", opened.error().c_str());
@@ -120,6 +124,7 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
     std::atomic<double> serverCpu{0};
 
     std::thread server([&] {
+        pthread_setname_np(pthread_self(), "rooms-server");
         double cpuStart = 0;
         bool started = false;
         while (!stop) {
@@ -242,7 +247,7 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;
-    ENetHost* host = enet_host_create(&address, 4095, 2, 0, 0);
+    ENetHost* host = enet_host_create(&address, static_cast<std::size_t>(peerSlots(rooms)), 2, 0, 0);
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     Epoch epoch;
@@ -252,6 +257,7 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
     int clients = rooms * kPlayersPerRoom;
 
     std::thread server([&] {
+        pthread_setname_np(pthread_self(), "bare-server");
         // Peers are grouped in connection order, eight to a room.
         std::vector<std::vector<ENetPeer*>> groups(static_cast<std::size_t>(rooms));
         int connected = 0;
@@ -298,7 +304,7 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
             struct C {
                 ENetHost* host;
                 ENetPeer* peer;
-                bool up = false;
+                double nextTick = 0;
             };
             std::vector<C> mine;
             for (int i = t; i < clients; i += threads) {
@@ -306,23 +312,22 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
                 ENetAddress to{};
                 enet_address_set_host_ip(&to, "127.0.0.1");
                 to.port = bound.port;
-                mine.push_back({h, enet_host_connect(h, &to, 2, 0)});
+                // Each client ticks on its own phase, as real clients (and NetClient) do.
+                mine.push_back({h, enet_host_connect(h, &to, 2, 0), (i % 20) / 1000.0});
                 // Connect one at a time so that the grouping follows the client order.
                 ENetEvent e;
                 while (enet_host_service(h, &e, 5) >= 0 && e.type != ENET_EVENT_TYPE_CONNECT) {
                 }
-                mine.back().up = true;
                 ++ready;
             }
             std::vector<std::int32_t> local;
             std::uint64_t delivered = 0;
-            double nextTick = epoch.seconds();
             Bytes payload(inSize, 0);
             while (!stop) {
-                bool tick = epoch.seconds() >= nextTick;
-                if (tick) nextTick += 1.0 / kTickRate;
+                double now = epoch.seconds();
                 for (auto& c : mine) {
-                    if (tick) {
+                    if (now >= c.nextTick) {
+                        while (c.nextTick <= now) c.nextTick += 1.0 / kTickRate; // keeps the phase
                         std::int32_t now = epoch.micros();
                         std::memcpy(payload.data(), &now, 4);
                         enet_peer_send(c.peer, 1, enet_packet_create(payload.data(), payload.size(), 0));

@@ -58,21 +58,11 @@ double EnetRoomHost::now() const {
 
 void EnetRoomHost::service(int timeoutMs) {
     ENetEvent event;
+    // One socket read per round, then every event it produced; the sends they cause are
+    // flushed together at the end, so each peer gets its relays bundled in few datagrams.
     if (enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(0, timeoutMs))) > 0) {
         onEvent(event);
-        // Everything already read from the socket, then whatever arrived meanwhile.
-        for (int round = 0; round < 64; ++round) {
-            bool any = false;
-            while (enet_host_check_events(host_, &event) > 0) {
-                onEvent(event);
-                any = true;
-            }
-            if (enet_host_service(host_, &event, 0) > 0) {
-                onEvent(event);
-                any = true;
-            }
-            if (!any) break;
-        }
+        while (enet_host_check_events(host_, &event) > 0) onEvent(event);
     }
     server_->tick();
     enet_host_flush(host_);

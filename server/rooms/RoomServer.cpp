@@ -180,7 +180,11 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
 }
 
 void RoomServer::tick() {
+    flushLobby();
     double now = clock_();
+    // Hosts call this every loop; the scans over all peers run a few times a second only.
+    if (now < nextHousekeeping_) return;
+    nextHousekeeping_ = now + 0.1;
     std::vector<PeerId> silent;
     for (auto& [id, p] : peers_)
         if (!p->closing && now - p->lastHeard > limits_.idleTimeout) silent.push_back(id);
@@ -197,17 +201,17 @@ void RoomServer::tick() {
         forget(id);
     }
     flushLobby();
+    if (now - lastStatsSent_ < 1.0) return;
     int players = 0;
     for (auto& [id, p] : peers_)
         if (p->kind == PeerKind::Rooms) ++players;
     std::pair<int, int> current{players, static_cast<int>(rooms_.size())};
-    if (current != lastStats_ && now - lastStatsSent_ >= 1.0) {
-        lastStats_ = current;
-        lastStatsSent_ = now;
-        Bytes bytes = encode(AppStats{current.first, current.second});
-        for (auto& [id, p] : peers_)
-            if (p->kind == PeerKind::Rooms && !p->closing) sendBytes(id, bytes, Delivery::Reliable);
-    }
+    if (current == lastStats_) return;
+    lastStats_ = current;
+    lastStatsSent_ = now;
+    Bytes bytes = encode(AppStats{current.first, current.second});
+    for (auto& [id, p] : peers_)
+        if (p->kind == PeerKind::Rooms && !p->closing) sendBytes(id, bytes, Delivery::Reliable);
 }
 
 // ---- dispatch ----

@@ -105,7 +105,8 @@ private:
     // Lobby changes waiting for the next tick: room name -> removed.
     std::map<std::string, std::pair<std::string, net::RoomListEntry>> lobbyChanges_;
     std::vector<net::PeerId> recipients_; // reused for every relay
-    double lastStatsSent_ = 0;
+    double lastStatsSent_ = -1;
+    double nextHousekeeping_ = 0;
     std::pair<int, int> lastStats_{-1, -1};
 };
 
