@@ -159,6 +159,7 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
             for (int i = t; i < clients; i += threads) roomOf.push_back(i / kPlayersPerRoom);
             std::vector<bool> joined(mine.size(), false), spawned(mine.size(), false);
             std::vector<std::set<int>> watched(mine.size());
+            std::vector<std::size_t> viewsSeen(mine.size(), 0);
             while (!stop) {
                 for (std::size_t k = 0; k < mine.size(); ++k) {
                     NetClient& c = *mine[k];
@@ -177,7 +178,8 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
                         car->addObserver([](NetStream& s) { writeLooks(s); });
                         ++ready;
                     }
-                    if (c.inRoom()) {
+                    if (c.inRoom() && c.viewCount() != viewsSeen[k]) {
+                        viewsSeen[k] = c.viewCount();
                         // Watch every other car that has appeared.
                         for (int actor = 1; actor <= 64; ++actor) {
                             int id = actor * kViewIdsPerActor + 1;
