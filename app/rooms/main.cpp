@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     timespec zero{0, 0};
-    while (sigtimedwait(&stopSignals, nullptr, &zero) < 0) (*host)->service(5);
+    while (sigtimedwait(&stopSignals, nullptr, &zero) < 0)
+        (*host)->service(5);
     log.message("vorlane-rooms: stopping");
     return 0;
 }

@@ -13,12 +13,12 @@
 #include <time.h>
 
 #include <algorithm>
-#include <set>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -48,7 +48,8 @@ double threadCpuSeconds() {
 struct Epoch {
     Clock::time_point start = Clock::now();
     std::int32_t micros() const {
-        return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+        return static_cast<std::int32_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     }
     double seconds() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 };
@@ -66,7 +67,7 @@ struct Samples {
 };
 
 struct Figures {
-    double serverCpu = 0;      // fraction of one core
+    double serverCpu = 0; // fraction of one core
     double deliveredPerSec = 0;
     double p50Ms = 0, p99Ms = 0;
     double payloadBytesPerClient = 0; // per second, both directions
@@ -82,28 +83,36 @@ double percentile(std::vector<std::int32_t>& v, double p) {
 
 // The car's three observers in the order the car writes them.
 void writeCarState(NetStream& s, std::int32_t stamp) {
-    for (int i = 0; i < 7; ++i) s.write(0.1f * static_cast<float>(i)); // inputs, rpm
-    s.write(static_cast<int>(stamp));                                   // gear slot carries the send time
+    for (int i = 0; i < 7; ++i)
+        s.write(0.1f * static_cast<float>(i)); // inputs, rpm
+    s.write(static_cast<int>(stamp));          // gear slot carries the send time
     s.write(false), s.write(true), s.write(true);
     s.write(1), s.write(1);
     s.write(0.4f), s.write(0.4f);
-    for (int i = 0; i < 5; ++i) s.write(i % 2 == 0);
-    s.write(Vec3{10, 0.5f, -3}), s.write(Quat{0, 0.38f, 0, 0.92f}), s.write(Vec3{12, 0, 1}), s.write(Vec3{0, 0.1f, 0});
+    for (int i = 0; i < 5; ++i)
+        s.write(i % 2 == 0);
+    s.write(Vec3{10, 0.5f, -3}), s.write(Quat{0, 0.38f, 0, 0.92f}), s.write(Vec3{12, 0, 1}),
+        s.write(Vec3{0, 0.1f, 0});
     s.write(true);
 }
 void writeScores(NetStream& s) {
-    s.write(1234.5f), s.write(0.0f), s.write(3), s.write(88.2f), s.write(140.0f), s.write(1.25f), s.write(2), s.write(0),
-        s.write(7);
+    s.write(1234.5f), s.write(0.0f), s.write(3), s.write(88.2f), s.write(140.0f), s.write(1.25f), s.write(2),
+        s.write(0), s.write(7);
 }
 void writeLooks(NetStream& s) {
-    for (int i = 0; i < 4; ++i) s.write(Vec3{1, 1, 1});
-    for (int i = 0; i < 14; ++i) s.write(i);
-    for (int i = 0; i < 4; ++i) s.write(static_cast<float>(i));
+    for (int i = 0; i < 4; ++i)
+        s.write(Vec3{1, 1, 1});
+    for (int i = 0; i < 14; ++i)
+        s.write(i);
+    for (int i = 0; i < 4; ++i)
+        s.write(static_cast<float>(i));
     s.write(std::string("34 VL 123")), s.write(true), s.write(false), s.write(2);
 }
 
 // ENet walks every peer slot at each flush, so both servers get the same headroom.
-int peerSlots(int rooms) { return std::max(64, rooms * kPlayersPerRoom * 2); }
+int peerSlots(int rooms) {
+    return std::max(64, rooms * kPlayersPerRoom * 2);
+}
 
 // ---- the rooms server ----
 
@@ -156,7 +165,8 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
                 mine.push_back(std::move(c));
             }
             std::vector<int> roomOf;
-            for (int i = t; i < clients; i += threads) roomOf.push_back(i / kPlayersPerRoom);
+            for (int i = t; i < clients; i += threads)
+                roomOf.push_back(i / kPlayersPerRoom);
             std::vector<bool> joined(mine.size(), false), spawned(mine.size(), false);
             std::vector<std::set<int>> watched(mine.size());
             std::vector<std::size_t> viewsSeen(mine.size(), 0);
@@ -188,7 +198,8 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
                             if (!v) continue;
                             watched[k].insert(id);
                             v->addObserver([&, &measuringRef = measuring](NetStream& s) {
-                                for (int i = 0; i < 7; ++i) s.readFloat();
+                                for (int i = 0; i < 7; ++i)
+                                    s.readFloat();
                                 std::int32_t sent = s.readInt();
                                 if (measuringRef) {
                                     local.push_back(epoch.micros() - sent);
@@ -196,7 +207,8 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
                                 }
                             });
                             v->addObserver([](NetStream& s) {
-                                while (s.hasMore() && !s.failed()) s.readFloat();
+                                while (s.hasMore() && !s.failed())
+                                    s.readFloat();
                             });
                             v->addObserver([](NetStream&) {});
                         }
@@ -211,8 +223,10 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
 
     // Wait for every car, then warm up and measure.
     auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (ready < clients && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (ready < clients) std::fprintf(stderr, "only %d of %d clients got into their rooms\n", ready.load(), clients);
+    while (ready < clients && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ready < clients)
+        std::fprintf(stderr, "only %d of %d clients got into their rooms\n", ready.load(), clients);
     std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
     auto stats0 = host.server().stats();
     auto wireOut0 = static_cast<std::uint32_t>(host.wireBytesSent());
@@ -226,7 +240,8 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
     auto wireOut1 = static_cast<std::uint32_t>(host.wireBytesSent());
     auto wireIn1 = static_cast<std::uint32_t>(host.wireBytesReceived());
     stop = true;
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     server.join();
 
     Figures r;
@@ -234,10 +249,12 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
     r.deliveredPerSec = static_cast<double>(samples.delivered) / elapsed;
     r.p50Ms = percentile(samples.latencies, 0.50);
     r.p99Ms = percentile(samples.latencies, 0.99);
-    double payload = static_cast<double>((stats1.bytesIn - stats0.bytesIn) + (stats1.bytesOut - stats0.bytesOut));
+    double payload =
+        static_cast<double>((stats1.bytesIn - stats0.bytesIn) + (stats1.bytesOut - stats0.bytesOut));
     r.payloadBytesPerClient = payload / elapsed / clients;
-    double wire = static_cast<double>(static_cast<std::uint32_t>(wireOut1 - wireOut0) +
-                                      static_cast<std::uint64_t>(static_cast<std::uint32_t>(wireIn1 - wireIn0)));
+    double wire =
+        static_cast<double>(static_cast<std::uint32_t>(wireOut1 - wireOut0) +
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(wireIn1 - wireIn0)));
     r.wireBytesPerClient = wire / elapsed / clients;
     return r;
 }
@@ -292,7 +309,8 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
                 cpuStart = threadCpuSeconds();
                 wire0 = host->totalSentData + host->totalReceivedData;
             }
-            if (!measuring && started && wire == 0) wire = host->totalSentData + host->totalReceivedData - wire0;
+            if (!measuring && started && wire == 0)
+                wire = host->totalSentData + host->totalReceivedData - wire0;
         }
         serverCpu = threadCpuSeconds() - cpuStart;
     });
@@ -329,7 +347,8 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
                 double now = epoch.seconds();
                 for (auto& c : mine) {
                     if (now >= c.nextTick) {
-                        while (c.nextTick <= now) c.nextTick += 1.0 / kTickRate; // keeps the phase
+                        while (c.nextTick <= now)
+                            c.nextTick += 1.0 / kTickRate; // keeps the phase
                         std::int32_t now = epoch.micros();
                         std::memcpy(payload.data(), &now, 4);
                         enet_peer_send(c.peer, 1, enet_packet_create(payload.data(), payload.size(), 0));
@@ -356,7 +375,8 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
             }
         });
     }
-    while (ready < clients) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (ready < clients)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
     measuring = true;
     auto t0 = Clock::now();
@@ -365,7 +385,8 @@ Figures runBareRelay(int rooms, std::size_t inSize, std::size_t outSize, const O
     double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     stop = true;
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     server.join();
     enet_host_destroy(host);
     enet_deinitialize();
@@ -392,10 +413,11 @@ std::pair<std::size_t, std::size_t> tickSizes() {
 }
 
 void print(const char* what, int rooms, const Figures& r) {
-    std::printf("%-6s rooms %3d clients %4d | server cpu %5.1f%% | delivered %9.0f/s | p50 %6.2f ms p99 %6.2f ms | "
-                "payload %7.0f B/s/client wire %7.0f B/s/client | %8.0f deliveries per cpu-second\n",
-                what, rooms, rooms * kPlayersPerRoom, r.serverCpu * 100, r.deliveredPerSec, r.p50Ms, r.p99Ms,
-                r.payloadBytesPerClient, r.wireBytesPerClient, r.serverCpu > 0 ? r.deliveredPerSec / r.serverCpu : 0);
+    std::printf(
+        "%-6s rooms %3d clients %4d | server cpu %5.1f%% | delivered %9.0f/s | p50 %6.2f ms p99 %6.2f ms | "
+        "payload %7.0f B/s/client wire %7.0f B/s/client | %8.0f deliveries per cpu-second\n",
+        what, rooms, rooms * kPlayersPerRoom, r.serverCpu * 100, r.deliveredPerSec, r.p50Ms, r.p99Ms,
+        r.payloadBytesPerClient, r.wireBytesPerClient, r.serverCpu > 0 ? r.deliveredPerSec / r.serverCpu : 0);
     std::fflush(stdout);
 }
 
@@ -406,10 +428,14 @@ Options parse(int argc, char** argv) {
         if (flag == "--rooms") {
             o.rooms.clear();
             std::stringstream ss(value);
-            for (std::string part; std::getline(ss, part, ',');) o.rooms.push_back(std::stoi(part));
-        } else if (flag == "--seconds") o.seconds = std::stod(value);
-        else if (flag == "--warmup") o.warmup = std::stod(value);
-        else if (flag == "--threads") o.threads = std::stoi(value);
+            for (std::string part; std::getline(ss, part, ',');)
+                o.rooms.push_back(std::stoi(part));
+        } else if (flag == "--seconds")
+            o.seconds = std::stod(value);
+        else if (flag == "--warmup")
+            o.warmup = std::stod(value);
+        else if (flag == "--threads")
+            o.threads = std::stoi(value);
     }
     return o;
 }
@@ -423,7 +449,8 @@ int main(int argc, char** argv) {
         if (e.level != LogLevel::Message) Log::printToStderr(e);
     });
     auto [inSize, outSize] = tickSizes();
-    std::printf("one car tick: %zu bytes to the server, %zu bytes to each other client; %d ticks/s; %d players a room\n",
+    std::printf("one car tick: %zu bytes to the server, %zu bytes to each other client; %d ticks/s; %d "
+                "players a room\n",
                 inSize, outSize, kTickRate, kPlayersPerRoom);
     for (int rooms : o.rooms) {
         Figures ours = runRooms(rooms, o, log);
@@ -433,8 +460,8 @@ int main(int argc, char** argv) {
         double ratio = bare.serverCpu > 0 && ours.serverCpu > 0
                            ? (ours.deliveredPerSec / ours.serverCpu) / (bare.deliveredPerSec / bare.serverCpu)
                            : 0;
-        std::printf("       rooms %3d: delivery rate %.2f of bare; capacity per server core %.2f of bare\n", rooms,
-                    bare.deliveredPerSec > 0 ? ours.deliveredPerSec / bare.deliveredPerSec : 0, ratio);
+        std::printf("       rooms %3d: delivery rate %.2f of bare; capacity per server core %.2f of bare\n",
+                    rooms, bare.deliveredPerSec > 0 ? ours.deliveredPerSec / bare.deliveredPerSec : 0, ratio);
     }
     return 0;
 }

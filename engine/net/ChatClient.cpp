@@ -8,9 +8,12 @@ namespace vl::net {
 
 const char* chatStateName(ChatState s) {
     switch (s) {
-    case ChatState::Disconnected: return "Disconnected";
-    case ChatState::Connecting: return "Connecting";
-    case ChatState::Connected: return "Connected";
+    case ChatState::Disconnected:
+        return "Disconnected";
+    case ChatState::Connecting:
+        return "Connecting";
+    case ChatState::Connected:
+        return "Connected";
     }
     return "Unknown";
 }
@@ -71,10 +74,13 @@ template <class F> void ChatClient::notify(F&& f) {
 }
 
 void ChatClient::addListener(ChatListener& listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+        listeners_.push_back(&listener);
 }
 
-void ChatClient::removeListener(ChatListener& listener) { std::erase(listeners_, &listener); }
+void ChatClient::removeListener(ChatListener& listener) {
+    std::erase(listeners_, &listener);
+}
 
 void ChatClient::send(const Message& m) {
     if (link_) link_->send(encode(m), Delivery::Reliable);
@@ -144,11 +150,13 @@ void ChatClient::handle(Message& m) {
         auto& c = channels_[s->channel];
         c.name = s->channel;
         c.clear();
-        for (auto& line : s->history) append(c, line.sender, line.text);
+        for (auto& line : s->history)
+            append(c, line.sender, line.text);
         notify([&](ChatListener& l) { l.onSubscribed({s->channel}, {true}); });
         if (!s->history.empty()) {
             std::vector<std::string> senders, texts;
-            for (auto& line : s->history) senders.push_back(line.sender), texts.push_back(line.text);
+            for (auto& line : s->history)
+                senders.push_back(line.sender), texts.push_back(line.text);
             notify([&](ChatListener& l) { l.onMessages(s->channel, senders, texts); });
         }
     } else if (auto* u = std::get_if<ChatUnsubscribed>(&m)) {
@@ -257,7 +265,8 @@ bool ChatClient::removePrivateChannel(const std::string& name) {
 
 std::vector<std::string> ChatClient::channelNames() const {
     std::vector<std::string> out;
-    for (const auto& [n, c] : channels_) out.push_back(n);
+    for (const auto& [n, c] : channels_)
+        out.push_back(n);
     return out;
 }
 

@@ -51,7 +51,8 @@ public:
     virtual ~ChatListener() = default;
     virtual void onConnected() {}
     virtual void onDisconnected(DisconnectCause /*cause*/) {}
-    virtual void onSubscribed(const std::vector<std::string>& /*channels*/, const std::vector<bool>& /*results*/) {}
+    virtual void onSubscribed(const std::vector<std::string>& /*channels*/,
+                              const std::vector<bool>& /*results*/) {}
     virtual void onUnsubscribed(const std::vector<std::string>& /*channels*/) {}
     virtual void onMessages(const std::string& /*channel*/, const std::vector<std::string>& /*senders*/,
                             const std::vector<std::string>& /*messages*/) {}

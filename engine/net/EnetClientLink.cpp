@@ -8,7 +8,8 @@ namespace {
 
 class EnetClientLink : public ClientLink {
 public:
-    EnetClientLink(ServerEndpoint endpoint, EnetTimeouts timeouts) : endpoint_(std::move(endpoint)), timeouts_(timeouts) {
+    EnetClientLink(ServerEndpoint endpoint, EnetTimeouts timeouts)
+        : endpoint_(std::move(endpoint)), timeouts_(timeouts) {
         enet_initialize();
     }
     ~EnetClientLink() override {
@@ -43,7 +44,8 @@ public:
     void send(std::span<const std::uint8_t> bytes, Delivery delivery) override {
         if (!peer_ || !connected_) return;
         bool reliable = delivery == Delivery::Reliable;
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        ENetPacket* packet =
+            enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (packet && enet_peer_send(peer_, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
     }
 
@@ -69,9 +71,9 @@ public:
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
-                out.push_back(disconnected(!connected_        ? DisconnectCause::ConnectFailed
-                                          : event.data == 1 ? DisconnectCause::ServerClosed
-                                                            : DisconnectCause::Timeout));
+                out.push_back(disconnected(!connected_       ? DisconnectCause::ConnectFailed
+                                           : event.data == 1 ? DisconnectCause::ServerClosed
+                                                             : DisconnectCause::Timeout));
                 peer_ = nullptr;
                 connected_ = false;
                 break;
@@ -84,7 +86,8 @@ public:
                 out.push_back(std::move(e));
                 break;
             }
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
             }
         }
     }

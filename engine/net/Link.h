@@ -58,8 +58,10 @@ public:
     virtual ~ServerTransport() = default;
     virtual void send(PeerId peer, std::span<const std::uint8_t> bytes, Delivery delivery) = 0;
     // One packet to many peers; hosts that can share the packet override this.
-    virtual void sendMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes, Delivery delivery) {
-        for (PeerId p : peers) send(p, bytes, delivery);
+    virtual void sendMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes,
+                          Delivery delivery) {
+        for (PeerId p : peers)
+            send(p, bytes, delivery);
     }
     // Ends a connection after what was sent to it so far.
     virtual void disconnect(PeerId peer) = 0;

@@ -30,7 +30,8 @@ public:
         if (p.serverClosed) return;
         p.serverClosed = true;
         if (!p.silenced && !p.clientClosed)
-            net_.enqueue(p.toClient, p.lastReliableToClient, Packet{0, {}, Delivery::Reliable, Packet::Kind::Disconnect});
+            net_.enqueue(p.toClient, p.lastReliableToClient,
+                         Packet{0, {}, Delivery::Reliable, Packet::Kind::Disconnect});
     }
 
 private:
@@ -71,8 +72,9 @@ public:
 
     void send(std::span<const std::uint8_t> bytes, Delivery delivery) override {
         if (!pipe_ || !pipe_->net || pipe_->clientClosed || pipe_->serverClosed || pipe_->silenced) return;
-        pipe_->net->enqueue(pipe_->toServer, pipe_->lastReliableToServer,
-                            {0, Bytes(bytes.begin(), bytes.end()), delivery, LocalNetwork::Packet::Kind::Data});
+        pipe_->net->enqueue(
+            pipe_->toServer, pipe_->lastReliableToServer,
+            {0, Bytes(bytes.begin(), bytes.end()), delivery, LocalNetwork::Packet::Kind::Data});
     }
 
     void poll(std::vector<LinkEvent>& out) override {
@@ -90,13 +92,17 @@ public:
         for (auto& p : due) {
             LinkEvent e;
             switch (p.kind) {
-            case LocalNetwork::Packet::Kind::Connect: e.kind = LinkEvent::Kind::Connected; break;
+            case LocalNetwork::Packet::Kind::Connect:
+                e.kind = LinkEvent::Kind::Connected;
+                break;
             case LocalNetwork::Packet::Kind::Disconnect:
                 e.kind = LinkEvent::Kind::Disconnected;
                 e.cause = DisconnectCause::ServerClosed;
                 pipe_->clientClosed = true;
                 break;
-            case LocalNetwork::Packet::Kind::Data: e.kind = LinkEvent::Kind::Received; break;
+            case LocalNetwork::Packet::Kind::Data:
+                e.kind = LinkEvent::Kind::Received;
+                break;
             }
             e.data = std::move(p.data);
             e.delivery = p.delivery;
@@ -115,16 +121,21 @@ private:
 LocalNetwork::LocalNetwork(std::uint64_t seed) : rng_(seed), transport_(std::make_unique<Transport>(*this)) {}
 
 LocalNetwork::~LocalNetwork() {
-    for (auto& [id, p] : pipes_) p->net = nullptr;
+    for (auto& [id, p] : pipes_)
+        p->net = nullptr;
 }
 
 LinkFactory LocalNetwork::linkFactory() {
     return [this](const ServerEndpoint&) { return makeLink(); };
 }
 
-std::unique_ptr<ClientLink> LocalNetwork::makeLink() { return std::make_unique<LocalClientLink>(*this, nextPeer_++); }
+std::unique_ptr<ClientLink> LocalNetwork::makeLink() {
+    return std::make_unique<LocalClientLink>(*this, nextPeer_++);
+}
 
-ServerTransport& LocalNetwork::transport() { return *transport_; }
+ServerTransport& LocalNetwork::transport() {
+    return *transport_;
+}
 
 void LocalNetwork::enqueue(std::deque<Packet>& q, double& lastReliable, Packet p) {
     if (p.delivery == Delivery::Unreliable) {
@@ -157,12 +168,16 @@ void LocalNetwork::pollServer(std::vector<PeerEvent>& out) {
             e.peer = p.id;
             e.delivery = pk.delivery;
             switch (pk.kind) {
-            case Packet::Kind::Connect: e.kind = LinkEvent::Kind::Connected; break;
+            case Packet::Kind::Connect:
+                e.kind = LinkEvent::Kind::Connected;
+                break;
             case Packet::Kind::Disconnect:
                 e.kind = LinkEvent::Kind::Disconnected;
                 gone = true;
                 break;
-            case Packet::Kind::Data: e.kind = LinkEvent::Kind::Received; break;
+            case Packet::Kind::Data:
+                e.kind = LinkEvent::Kind::Received;
+                break;
             }
             e.data = std::move(pk.data);
             out.push_back(std::move(e));
@@ -170,8 +185,10 @@ void LocalNetwork::pollServer(std::vector<PeerEvent>& out) {
         }
         // A pipe closed at both ends (or by the server, or silenced) is forgotten once drained.
         bool drained = p.toClient.empty() || p.clientClosed || p.silenced;
-        if (gone || ((p.serverClosed || p.silenced) && drained)) it = pipes_.erase(it);
-        else ++it;
+        if (gone || ((p.serverClosed || p.silenced) && drained))
+            it = pipes_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -183,6 +200,8 @@ void LocalNetwork::silence(PeerId peer) {
     it->second->toClient.clear();
 }
 
-std::size_t LocalNetwork::openLinks() const { return pipes_.size(); }
+std::size_t LocalNetwork::openLinks() const {
+    return pipes_.size();
+}
 
 } // namespace vl::net

@@ -12,9 +12,9 @@
 namespace vl::net {
 
 struct LinkConditions {
-    double latency = 0.0;  // one way, seconds
-    double jitter = 0.0;   // extra random delay for unreliable packets, seconds
-    double loss = 0.0;     // probability that an unreliable packet is lost
+    double latency = 0.0; // one way, seconds
+    double jitter = 0.0;  // extra random delay for unreliable packets, seconds
+    double loss = 0.0;    // probability that an unreliable packet is lost
 };
 
 class LocalNetwork {

@@ -8,9 +8,7 @@ namespace vl::net {
 
 namespace {
 
-template <class... F> struct Overload : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overload : F... { using F::operator()...; };
 
 // Events of the room's total order; they wait while a scene loads.
 bool isRoomEvent(const Message& m) {
@@ -21,25 +19,37 @@ bool isRoomEvent(const Message& m) {
            std::holds_alternative<CallEvent>(m);
 }
 
-bool seqNewer(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+bool seqNewer(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) > 0;
+}
 
 void merge(Properties& into, const Properties& changes) {
-    for (const auto& [k, v] : changes) into[k] = v;
+    for (const auto& [k, v] : changes)
+        into[k] = v;
 }
 
 } // namespace
 
 const char* netStateName(NetState s) {
     switch (s) {
-    case NetState::Disconnected: return "Disconnected";
-    case NetState::Connecting: return "Connecting";
-    case NetState::ConnectedToServer: return "ConnectedToServer";
-    case NetState::JoiningLobby: return "JoiningLobby";
-    case NetState::InLobby: return "InLobby";
-    case NetState::Joining: return "Joining";
-    case NetState::InRoom: return "InRoom";
-    case NetState::Leaving: return "Leaving";
-    case NetState::Disconnecting: return "Disconnecting";
+    case NetState::Disconnected:
+        return "Disconnected";
+    case NetState::Connecting:
+        return "Connecting";
+    case NetState::ConnectedToServer:
+        return "ConnectedToServer";
+    case NetState::JoiningLobby:
+        return "JoiningLobby";
+    case NetState::InLobby:
+        return "InLobby";
+    case NetState::Joining:
+        return "Joining";
+    case NetState::InRoom:
+        return "InRoom";
+    case NetState::Leaving:
+        return "Leaving";
+    case NetState::Disconnecting:
+        return "Disconnecting";
     }
     return "Unknown";
 }
@@ -52,7 +62,9 @@ int NetView::controller() const {
     return client_->masterActor();
 }
 
-bool NetView::isMine() const { return client_ && client_->controls(*this); }
+bool NetView::isMine() const {
+    return client_ && client_->controls(*this);
+}
 
 int NetView::addObserver(StreamObserver observer) {
     int handle = nextObserver_++;
@@ -64,8 +76,12 @@ void NetView::removeObserver(int handle) {
     std::erase_if(observers_, [handle](const Observer& o) { return o.handle == handle; });
 }
 
-void NetView::onCall(const std::string& method, CallHandler handler) { calls_[method] = std::move(handler); }
-void NetView::removeCall(const std::string& method) { calls_.erase(method); }
+void NetView::onCall(const std::string& method, CallHandler handler) {
+    calls_[method] = std::move(handler);
+}
+void NetView::removeCall(const std::string& method) {
+    calls_.erase(method);
+}
 
 bool NetView::call(const std::string& method, CallTarget target, NetArgs args) {
     return client_ && client_->sendCall(*this, method, target, std::move(args));
@@ -77,10 +93,13 @@ NetClient::NetClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)
 
 NetClient::~NetClient() {
     if (link_) link_->close();
-    for (auto& [id, v] : views_) v->client_ = nullptr;
+    for (auto& [id, v] : views_)
+        v->client_ = nullptr;
 }
 
-void NetClient::setNickname(std::string nickname) { nickname_ = std::move(nickname); }
+void NetClient::setNickname(std::string nickname) {
+    nickname_ = std::move(nickname);
+}
 
 bool NetClient::validName(const std::string& name, const char* what) const {
     if (name.empty() || name.size() > limit::kName) {
@@ -97,7 +116,8 @@ bool NetClient::validProperties(const Properties& p) const {
     }
     for (const auto& [k, v] : p) {
         if (k.empty() || k.size() > limit::kName || !isScalar(v)) {
-            log_.error("rooms client: property '" + k + "' must have a short name and a bool, int, float or string value");
+            log_.error("rooms client: property '" + k +
+                       "' must have a short name and a bool, int, float or string value");
             return false;
         }
         if (auto* s = std::get_if<std::string>(&v); s && s->size() > limit::kText) {
@@ -145,15 +165,22 @@ bool NetClient::isConnectedAndReady() const {
     return state_ == NetState::ConnectedToServer || state_ == NetState::InLobby || state_ == NetState::InRoom;
 }
 
-int NetClient::pingMs() const { return static_cast<int>(serverClock_.roundTrip() * 1000.0 + 0.5); }
-
-double NetClient::serverTime() { return serverClock_.now(clock_()); }
-
-void NetClient::addCallbacks(NetCallbacks& target) {
-    if (std::find(callbacks_.begin(), callbacks_.end(), &target) == callbacks_.end()) callbacks_.push_back(&target);
+int NetClient::pingMs() const {
+    return static_cast<int>(serverClock_.roundTrip() * 1000.0 + 0.5);
 }
 
-void NetClient::removeCallbacks(NetCallbacks& target) { std::erase(callbacks_, &target); }
+double NetClient::serverTime() {
+    return serverClock_.now(clock_());
+}
+
+void NetClient::addCallbacks(NetCallbacks& target) {
+    if (std::find(callbacks_.begin(), callbacks_.end(), &target) == callbacks_.end())
+        callbacks_.push_back(&target);
+}
+
+void NetClient::removeCallbacks(NetCallbacks& target) {
+    std::erase(callbacks_, &target);
+}
 
 template <class F> void NetClient::notify(F&& f) {
     auto snapshot = callbacks_;
@@ -188,7 +215,9 @@ void NetClient::service() {
             lastHeard_ = now;
             send(Hello{settings_.appVersion, nickname_, localProps_});
             break;
-        case LinkEvent::Kind::Disconnected: onLinkLost(e.cause); break;
+        case LinkEvent::Kind::Disconnected:
+            onLinkLost(e.cause);
+            break;
         case LinkEvent::Kind::Received: {
             auto decoded = decode(e.data);
             if (!decoded) {
@@ -242,74 +271,87 @@ void NetClient::onLinkLost(DisconnectCause cause) {
 void NetClient::handle(Message& m) {
     if (isRoomEvent(m)) {
         if (!inRoom()) return;
-        if (holding_) held_.push_back(std::move(m));
-        else handleRoomEvent(m);
+        if (holding_)
+            held_.push_back(std::move(m));
+        else
+            handleRoomEvent(m);
         return;
     }
-    std::visit(
-        Overload{
-            [&](Welcome& w) {
-                state_ = NetState::ConnectedToServer;
-                serverClock_.seed(w.serverTime, clock_());
-                appPlayers_ = w.players;
-                appRooms_ = w.rooms;
-                notify([](NetCallbacks& c) { c.onConnected(); });
-            },
-            [&](Pong& p) { serverClock_.addSample(p.clientTime, p.serverTime, clock_()); },
-            [&](Kicked& k) {
-                kickCause_ = k.cause;
-                log_.warning(std::string("rooms client: the server is closing the connection (") +
-                             disconnectCauseName(k.cause) + "): " + k.message);
-            },
-            [&](OpFailed& f) {
-                switch (f.op) {
-                case Op::CreateRoom:
-                case Op::JoinRoom:
-                case Op::JoinRandom:
-                case Op::JoinOrCreate:
-                    if (state_ == NetState::Joining) state_ = stateBeforeJoin_;
-                    break;
-                default: break;
-                }
-                switch (f.op) {
-                case Op::CreateRoom: notify([&](NetCallbacks& c) { c.onCreateRoomFailed(f.code, f.message); }); break;
-                case Op::JoinRoom:
-                case Op::JoinOrCreate: notify([&](NetCallbacks& c) { c.onJoinRoomFailed(f.code, f.message); }); break;
-                case Op::JoinRandom: notify([&](NetCallbacks& c) { c.onJoinRandomFailed(f.code, f.message); }); break;
-                default: log_.warning("rooms client: the server refused a request: " + f.message); break;
-                }
-            },
-            [&](LobbyJoined&) {
-                state_ = NetState::InLobby;
-                notify([](NetCallbacks& c) { c.onJoinedLobby(); });
-            },
-            [&](LobbyLeft&) {
-                if (state_ == NetState::InLobby) state_ = NetState::ConnectedToServer;
-                notify([](NetCallbacks& c) { c.onLeftLobby(); });
-            },
-            [&](RoomList& l) {
-                std::vector<RoomInfo> rooms;
-                rooms.reserve(l.rooms.size());
-                for (auto& r : l.rooms)
-                    rooms.push_back({r.name, r.players, r.maxPlayers, r.open, r.visible, r.removed, r.properties});
-                notify([&](NetCallbacks& c) { c.onRoomListUpdate(rooms, l.full); });
-            },
-            [&](AppStats& s) {
-                appPlayers_ = s.players;
-                appRooms_ = s.rooms;
-            },
-            [&](RoomJoined& j) { enterRoom(j); },
-            [&](RoomLeft&) {
-                clearRoom();
-                state_ = NetState::ConnectedToServer;
-                notify([](NetCallbacks& c) { c.onLeftRoom(); });
-            },
-            [&](StreamEvent& s) {
-                if (inRoom() && !holding_) receiveStream(s);
-            },
-            [&](auto&) { log_.warning(std::string("rooms client: unexpected ") + messageName(m) + " dropped"); },
-        },
-        m);
+    std::visit(Overload{
+                   [&](Welcome& w) {
+                       state_ = NetState::ConnectedToServer;
+                       serverClock_.seed(w.serverTime, clock_());
+                       appPlayers_ = w.players;
+                       appRooms_ = w.rooms;
+                       notify([](NetCallbacks& c) { c.onConnected(); });
+                   },
+                   [&](Pong& p) { serverClock_.addSample(p.clientTime, p.serverTime, clock_()); },
+                   [&](Kicked& k) {
+                       kickCause_ = k.cause;
+                       log_.warning(std::string("rooms client: the server is closing the connection (") +
+                                    disconnectCauseName(k.cause) + "): " + k.message);
+                   },
+                   [&](OpFailed& f) {
+                       switch (f.op) {
+                       case Op::CreateRoom:
+                       case Op::JoinRoom:
+                       case Op::JoinRandom:
+                       case Op::JoinOrCreate:
+                           if (state_ == NetState::Joining) state_ = stateBeforeJoin_;
+                           break;
+                       default:
+                           break;
+                       }
+                       switch (f.op) {
+                       case Op::CreateRoom:
+                           notify([&](NetCallbacks& c) { c.onCreateRoomFailed(f.code, f.message); });
+                           break;
+                       case Op::JoinRoom:
+                       case Op::JoinOrCreate:
+                           notify([&](NetCallbacks& c) { c.onJoinRoomFailed(f.code, f.message); });
+                           break;
+                       case Op::JoinRandom:
+                           notify([&](NetCallbacks& c) { c.onJoinRandomFailed(f.code, f.message); });
+                           break;
+                       default:
+                           log_.warning("rooms client: the server refused a request: " + f.message);
+                           break;
+                       }
+                   },
+                   [&](LobbyJoined&) {
+                       state_ = NetState::InLobby;
+                       notify([](NetCallbacks& c) { c.onJoinedLobby(); });
+                   },
+                   [&](LobbyLeft&) {
+                       if (state_ == NetState::InLobby) state_ = NetState::ConnectedToServer;
+                       notify([](NetCallbacks& c) { c.onLeftLobby(); });
+                   },
+                   [&](RoomList& l) {
+                       std::vector<RoomInfo> rooms;
+                       rooms.reserve(l.rooms.size());
+                       for (auto& r : l.rooms)
+                           rooms.push_back(
+                               {r.name, r.players, r.maxPlayers, r.open, r.visible, r.removed, r.properties});
+                       notify([&](NetCallbacks& c) { c.onRoomListUpdate(rooms, l.full); });
+                   },
+                   [&](AppStats& s) {
+                       appPlayers_ = s.players;
+                       appRooms_ = s.rooms;
+                   },
+                   [&](RoomJoined& j) { enterRoom(j); },
+                   [&](RoomLeft&) {
+                       clearRoom();
+                       state_ = NetState::ConnectedToServer;
+                       notify([](NetCallbacks& c) { c.onLeftRoom(); });
+                   },
+                   [&](StreamEvent& s) {
+                       if (inRoom() && !holding_) receiveStream(s);
+                   },
+                   [&](auto&) {
+                       log_.warning(std::string("rooms client: unexpected ") + messageName(m) + " dropped");
+                   },
+               },
+               m);
 }
 
 void NetClient::enterRoom(RoomJoined& j) {
@@ -318,7 +360,8 @@ void NetClient::enterRoom(RoomJoined& j) {
     room_.options = j.options;
     room_.actor = j.actor;
     room_.master = j.master;
-    for (auto& p : j.players) room_.players[p.actor] = NetPlayer{p.actor, p.nickname, p.properties, p.actor == j.actor};
+    for (auto& p : j.players)
+        room_.players[p.actor] = NetPlayer{p.actor, p.nickname, p.properties, p.actor == j.actor};
     if (auto it = room_.players.find(j.actor); it != room_.players.end()) localProps_ = it->second.properties;
     if (j.hasScene) room_.scene = j.scene;
     nextViewSerial_ = 1;
@@ -333,8 +376,10 @@ void NetClient::clearRoom() {
     std::vector<int> ids;
     for (auto& [id, v] : views_)
         if (!v->isSceneView()) ids.push_back(id);
-    for (int id : ids) destroyLocal(id);
-    for (auto& [id, v] : views_) v->lastStreamSender_ = 0;
+    for (int id : ids)
+        destroyLocal(id);
+    for (auto& [id, v] : views_)
+        v->lastStreamSender_ = 0;
     room_ = RoomState{};
     held_.clear();
     holding_ = false;
@@ -444,7 +489,8 @@ const NetPlayer* NetClient::player(int actor) const {
 std::vector<const NetPlayer*> NetClient::players() const {
     std::vector<const NetPlayer*> out;
     out.reserve(room_.players.size());
-    for (const auto& [a, p] : room_.players) out.push_back(&p);
+    for (const auto& [a, p] : room_.players)
+        out.push_back(&p);
     return out;
 }
 
@@ -452,7 +498,8 @@ bool NetClient::setLocalProperties(const Properties& properties) {
     if (!validProperties(properties)) return false;
     merge(localProps_, properties);
     if (inRoom())
-        if (auto it = room_.players.find(room_.actor); it != room_.players.end()) merge(it->second.properties, properties);
+        if (auto it = room_.players.find(room_.actor); it != room_.players.end())
+            merge(it->second.properties, properties);
     if (isConnected()) send(SetPlayerProps{properties});
     return true;
 }
@@ -548,7 +595,8 @@ std::shared_ptr<NetView> NetClient::instantiate(const std::string& templatePath,
         log_.error("rooms client: only the master client instantiates room objects");
         return nullptr;
     }
-    if (templatePath.empty() || templatePath.size() > limit::kTemplate || options.data.size() > limit::kValues) {
+    if (templatePath.empty() || templatePath.size() > limit::kTemplate ||
+        options.data.size() > limit::kValues) {
         log_.error("rooms client: invalid instantiation of '" + templatePath + "'");
         return nullptr;
     }
@@ -569,7 +617,8 @@ std::shared_ptr<NetView> NetClient::instantiate(const std::string& templatePath,
     v->position_ = position;
     v->rotation_ = rotation;
     views_[id] = v;
-    Instantiate msg{id,          templatePath,   options.roomObject, position, rotation, options.ownership,
+    Instantiate msg{id,           templatePath,  options.roomObject,
+                    position,     rotation,      options.ownership,
                     options.sync, options.group, std::move(options.data)};
     send(msg);
     if (spawner_) spawner_->spawn(v, SpawnRequest{templatePath, position, rotation, true});
@@ -666,10 +715,12 @@ bool NetClient::sendCall(NetView& view, const std::string& method, CallTarget ta
     return true;
 }
 
-void NetClient::dispatchCall(NetView& view, const CallInfo& info, const std::string& method, const NetArgs& args) {
+void NetClient::dispatchCall(NetView& view, const CallInfo& info, const std::string& method,
+                             const NetArgs& args) {
     auto it = view.calls_.find(method);
     if (it == view.calls_.end()) {
-        log_.warning("rooms client: no handler for call '" + method + "' on view " + std::to_string(view.id()));
+        log_.warning("rooms client: no handler for call '" + method + "' on view " +
+                     std::to_string(view.id()));
         return;
     }
     auto handler = it->second; // the handler may replace itself
@@ -697,10 +748,12 @@ void NetClient::writeStreams() {
             msg.frames.push_back(s.takeBytes());
         }
         if (total > limit::kStreamBytes) {
-            log_.error("rooms client: the stream of view " + std::to_string(v->id()) + " is too large; tick dropped");
+            log_.error("rooms client: the stream of view " + std::to_string(v->id()) +
+                       " is too large; tick dropped");
             continue;
         }
-        send(Message{std::move(msg)}, v->sync_ == SyncMode::Reliable ? Delivery::Reliable : Delivery::Unreliable);
+        send(Message{std::move(msg)},
+             v->sync_ == SyncMode::Reliable ? Delivery::Reliable : Delivery::Unreliable);
     }
 }
 
@@ -714,7 +767,8 @@ void NetClient::receiveStream(StreamEvent& e) {
     v->lastStreamSeq_ = e.seq;
     auto observers = v->observers_;
     for (std::size_t i = 0; i < observers.size(); ++i) {
-        NetStream s(i < e.frames.size() ? std::span<const std::uint8_t>(e.frames[i]) : std::span<const std::uint8_t>());
+        NetStream s(i < e.frames.size() ? std::span<const std::uint8_t>(e.frames[i])
+                                        : std::span<const std::uint8_t>());
         observers[i].fn(s);
     }
 }

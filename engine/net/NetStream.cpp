@@ -15,8 +15,10 @@ void NetStream::put(const NetValue& v) {
 
 NetValue NetStream::readAny() {
     NetValue v = readValue(reader_);
-    if (!reader_.ok()) failed_ = true;
-    else ++count_;
+    if (!reader_.ok())
+        failed_ = true;
+    else
+        ++count_;
     return v;
 }
 

@@ -18,8 +18,10 @@ NetSystem::NetSystem(World& world) : world_(world) {
     chat_ = std::make_shared<ChatClient>(world.log(), clock);
     rooms_->setSpawner(this);
     rooms_->setSceneLoader([&world](const SceneRef& scene) {
-        if (scene.index >= 0) world.scenes().load(scene.index);
-        else world.scenes().load(scene.name);
+        if (scene.index >= 0)
+            world.scenes().load(scene.index);
+        else
+            world.scenes().load(scene.name);
     });
 }
 

@@ -23,7 +23,9 @@ using NetArgs = std::vector<NetValue>;
 // Properties hold only the scalar kinds: bool, int, float, string.
 using Properties = std::map<std::string, NetValue>;
 
-inline bool isScalar(const NetValue& v) { return v.index() <= 3; }
+inline bool isScalar(const NetValue& v) {
+    return v.index() <= 3;
+}
 
 const char* valueKindName(const NetValue& v);
 

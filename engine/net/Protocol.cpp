@@ -14,10 +14,14 @@ concept Is = std::same_as<std::remove_const_t<M>, T>;
 // ---- value encoding ----
 
 template <class T> void writeScalar(WireWriter& w, const T& v) {
-    if constexpr (std::is_same_v<T, bool>) w.boolean(v);
-    else if constexpr (std::is_same_v<T, std::int32_t>) w.i32(v);
-    else if constexpr (std::is_same_v<T, float>) w.f32(v);
-    else if constexpr (std::is_same_v<T, std::string>) w.text(v);
+    if constexpr (std::is_same_v<T, bool>)
+        w.boolean(v);
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        w.i32(v);
+    else if constexpr (std::is_same_v<T, float>)
+        w.f32(v);
+    else if constexpr (std::is_same_v<T, std::string>)
+        w.text(v);
     else if constexpr (std::is_same_v<T, Vec3>) {
         w.f32(v.x), w.f32(v.y), w.f32(v.z);
     } else if constexpr (std::is_same_v<T, Quat>) {
@@ -26,10 +30,14 @@ template <class T> void writeScalar(WireWriter& w, const T& v) {
 }
 
 template <class T> T readScalar(WireReader& r) {
-    if constexpr (std::is_same_v<T, bool>) return r.boolean();
-    else if constexpr (std::is_same_v<T, std::int32_t>) return r.i32();
-    else if constexpr (std::is_same_v<T, float>) return r.f32();
-    else if constexpr (std::is_same_v<T, std::string>) return r.text(limit::kText);
+    if constexpr (std::is_same_v<T, bool>)
+        return r.boolean();
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return r.i32();
+    else if constexpr (std::is_same_v<T, float>)
+        return r.f32();
+    else if constexpr (std::is_same_v<T, std::string>)
+        return r.text(limit::kText);
     else if constexpr (std::is_same_v<T, Vec3>) {
         Vec3 v;
         v.x = r.f32(), v.y = r.f32(), v.z = r.f32();
@@ -42,9 +50,7 @@ template <class T> T readScalar(WireReader& r) {
 }
 
 template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {
-    using Element = T;
-};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
 
 template <std::size_t I = 0> NetValue readAlternative(WireReader& r, std::size_t index) {
     if constexpr (I < std::variant_size_v<NetValue>) {
@@ -59,7 +65,8 @@ template <std::size_t I = 0> NetValue readAlternative(WireReader& r, std::size_t
             }
             T out;
             out.reserve(n);
-            for (std::size_t i = 0; i < n && r.ok(); ++i) out.push_back(readScalar<E>(r));
+            for (std::size_t i = 0; i < n && r.ok(); ++i)
+                out.push_back(readScalar<E>(r));
             return NetValue{std::in_place_index<I>, std::move(out)};
         } else {
             return NetValue{std::in_place_index<I>, readScalar<T>(r)};
@@ -86,7 +93,8 @@ struct Writer {
     void error(NetError e) { w.i32(static_cast<std::int32_t>(e)); }
     void values(const NetArgs& v) {
         w.u16(static_cast<std::uint16_t>(v.size()));
-        for (const auto& x : v) writeValue(w, x);
+        for (const auto& x : v)
+            writeValue(w, x);
     }
     void properties(const Properties& p) {
         w.u16(static_cast<std::uint16_t>(p.size()));
@@ -97,7 +105,8 @@ struct Writer {
     }
     void texts(const std::vector<std::string>& v, std::size_t, std::size_t) {
         w.u16(static_cast<std::uint16_t>(v.size()));
-        for (const auto& s : v) w.text(s);
+        for (const auto& s : v)
+            w.text(s);
     }
     void frames(const std::vector<Bytes>& v) {
         w.u8(static_cast<std::uint8_t>(v.size()));
@@ -110,7 +119,8 @@ struct Writer {
     template <class T> void object(const T& t);
     template <class T> void list(const std::vector<T>& v, std::size_t) {
         w.u16(static_cast<std::uint16_t>(v.size()));
-        for (const auto& e : v) object(e);
+        for (const auto& e : v)
+            object(e);
     }
 };
 
@@ -138,7 +148,8 @@ struct Reader {
         std::size_t n = r.u16();
         if (n > limit::kValues) return r.fail("too many values");
         v.clear();
-        for (std::size_t i = 0; i < n && r.ok(); ++i) v.push_back(readValue(r));
+        for (std::size_t i = 0; i < n && r.ok(); ++i)
+            v.push_back(readValue(r));
     }
     void properties(Properties& p) {
         std::size_t n = r.u16();
@@ -157,7 +168,8 @@ struct Reader {
         std::size_t n = r.u16();
         if (n > maxCount) return r.fail("too many names");
         v.clear();
-        for (std::size_t i = 0; i < n && r.ok(); ++i) v.push_back(r.text(maxLength));
+        for (std::size_t i = 0; i < n && r.ok(); ++i)
+            v.push_back(r.text(maxLength));
     }
     void frames(std::vector<Bytes>& v) {
         std::size_t n = r.u8();
@@ -182,7 +194,8 @@ struct Reader {
         std::size_t n = r.u16();
         if (n > maxCount) return r.fail("list too long");
         v.clear();
-        for (std::size_t i = 0; i < n && r.ok(); ++i) object(v.emplace_back());
+        for (std::size_t i = 0; i < n && r.ok(); ++i)
+            object(v.emplace_back());
     }
 };
 
@@ -220,7 +233,7 @@ void fields(Is<ChatLine> auto& m, auto& f) {
 
 // Messages without fields.
 template <class M>
-    requires std::is_empty_v<std::remove_const_t<M>>
+requires std::is_empty_v<std::remove_const_t<M>>
 void fields(M&, auto&) {}
 
 void fields(Is<Hello> auto& m, auto& f) {
@@ -228,23 +241,31 @@ void fields(Is<Hello> auto& m, auto& f) {
     f.text(m.nickname, limit::kName);
     f.properties(m.properties);
 }
-void fields(Is<Ping> auto& m, auto& f) { f.f64(m.clientTime); }
+void fields(Is<Ping> auto& m, auto& f) {
+    f.f64(m.clientTime);
+}
 void fields(Is<CreateRoom> auto& m, auto& f) {
     f.text(m.name, limit::kName);
     f.object(m.options);
 }
-void fields(Is<JoinRoom> auto& m, auto& f) { f.text(m.name, limit::kName); }
+void fields(Is<JoinRoom> auto& m, auto& f) {
+    f.text(m.name, limit::kName);
+}
 void fields(Is<JoinOrCreate> auto& m, auto& f) {
     f.text(m.name, limit::kName);
     f.object(m.options);
 }
-void fields(Is<SetPlayerProps> auto& m, auto& f) { f.properties(m.properties); }
+void fields(Is<SetPlayerProps> auto& m, auto& f) {
+    f.properties(m.properties);
+}
 void fields(Is<SetRoomProps> auto& m, auto& f) {
     f.properties(m.properties);
     f.optionalBool(m.open);
     f.optionalBool(m.visible);
 }
-void fields(Is<LoadScene> auto& m, auto& f) { f.object(m.scene); }
+void fields(Is<LoadScene> auto& m, auto& f) {
+    f.object(m.scene);
+}
 void fields(Is<Instantiate> auto& m, auto& f) {
     f.i32(m.viewId);
     f.text(m.templatePath, limit::kTemplate);
@@ -256,7 +277,9 @@ void fields(Is<Instantiate> auto& m, auto& f) {
     f.u8(m.group);
     f.values(m.data);
 }
-void fields(Is<Destroy> auto& m, auto& f) { f.i32(m.viewId); }
+void fields(Is<Destroy> auto& m, auto& f) {
+    f.i32(m.viewId);
+}
 void fields(Is<Call> auto& m, auto& f) {
     f.i32(m.viewId);
     f.text(m.method, limit::kMethod);
@@ -278,7 +301,9 @@ void fields(Is<ChatSubscribe> auto& m, auto& f) {
     f.texts(m.channels, limit::kProperties, limit::kName);
     f.i32(m.history);
 }
-void fields(Is<ChatUnsubscribe> auto& m, auto& f) { f.texts(m.channels, limit::kProperties, limit::kName); }
+void fields(Is<ChatUnsubscribe> auto& m, auto& f) {
+    f.texts(m.channels, limit::kProperties, limit::kName);
+}
 void fields(Is<ChatPublish> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
     f.text(m.text, limit::kChatText);
@@ -287,8 +312,12 @@ void fields(Is<ChatPrivate> auto& m, auto& f) {
     f.text(m.to, limit::kName);
     f.text(m.text, limit::kChatText);
 }
-void fields(Is<ChatAddFriends> auto& m, auto& f) { f.texts(m.users, limit::kProperties, limit::kName); }
-void fields(Is<ChatRemoveFriends> auto& m, auto& f) { f.texts(m.users, limit::kProperties, limit::kName); }
+void fields(Is<ChatAddFriends> auto& m, auto& f) {
+    f.texts(m.users, limit::kProperties, limit::kName);
+}
+void fields(Is<ChatRemoveFriends> auto& m, auto& f) {
+    f.texts(m.users, limit::kProperties, limit::kName);
+}
 void fields(Is<ChatSetStatus> auto& m, auto& f) {
     f.i32(m.status);
     f.boolean(m.hasMessage);
@@ -326,8 +355,12 @@ void fields(Is<RoomJoined> auto& m, auto& f) {
     f.boolean(m.hasScene);
     f.object(m.scene);
 }
-void fields(Is<PlayerEntered> auto& m, auto& f) { f.object(m.player); }
-void fields(Is<PlayerLeft> auto& m, auto& f) { f.i32(m.actor); }
+void fields(Is<PlayerEntered> auto& m, auto& f) {
+    f.object(m.player);
+}
+void fields(Is<PlayerLeft> auto& m, auto& f) {
+    f.i32(m.actor);
+}
 void fields(Is<PlayerProps> auto& m, auto& f) {
     f.i32(m.actor);
     f.properties(m.properties);
@@ -337,15 +370,21 @@ void fields(Is<RoomProps> auto& m, auto& f) {
     f.boolean(m.open);
     f.boolean(m.visible);
 }
-void fields(Is<MasterSwitched> auto& m, auto& f) { f.i32(m.actor); }
-void fields(Is<SceneLoad> auto& m, auto& f) { f.object(m.scene); }
+void fields(Is<MasterSwitched> auto& m, auto& f) {
+    f.i32(m.actor);
+}
+void fields(Is<SceneLoad> auto& m, auto& f) {
+    f.object(m.scene);
+}
 void fields(Is<Instantiated> auto& m, auto& f) {
     f.i32(m.sender);
     f.i32(m.owner);
     f.f64(m.serverTime);
     f.object(m.spec);
 }
-void fields(Is<Destroyed> auto& m, auto& f) { f.i32(m.viewId); }
+void fields(Is<Destroyed> auto& m, auto& f) {
+    f.i32(m.viewId);
+}
 void fields(Is<CallEvent> auto& m, auto& f) {
     f.i32(m.sender);
     f.boolean(m.senderIsMaster);
@@ -364,12 +403,16 @@ void fields(Is<Kicked> auto& m, auto& f) {
     f.enumeration(m.cause, DisconnectCause::Rejected);
     f.text(m.message, limit::kChatText);
 }
-void fields(Is<ChatWelcome> auto& m, auto& f) { f.text(m.userId, limit::kName); }
+void fields(Is<ChatWelcome> auto& m, auto& f) {
+    f.text(m.userId, limit::kName);
+}
 void fields(Is<ChatSubscribed> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
     f.list(m.history, limit::kList);
 }
-void fields(Is<ChatUnsubscribed> auto& m, auto& f) { f.text(m.channel, limit::kName); }
+void fields(Is<ChatUnsubscribed> auto& m, auto& f) {
+    f.text(m.channel, limit::kName);
+}
 void fields(Is<ChatMessage> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
     f.object(m.line);
@@ -386,8 +429,12 @@ void fields(Is<ChatFriendStatus> auto& m, auto& f) {
     f.text(m.message, limit::kChatText);
 }
 
-template <class T> void Writer::object(const T& t) { fields(t, *this); }
-template <class T> void Reader::object(T& t) { fields(t, *this); }
+template <class T> void Writer::object(const T& t) {
+    fields(t, *this);
+}
+template <class T> void Reader::object(T& t) {
+    fields(t, *this);
+}
 
 template <std::size_t I = 0> Result<Message> decodeAlternative(std::size_t type, WireReader& r) {
     if constexpr (I < std::variant_size_v<Message>) {
@@ -403,17 +450,56 @@ template <std::size_t I = 0> Result<Message> decodeAlternative(std::size_t type,
     }
 }
 
-constexpr const char* kMessageNames[] = {
-    "Hello",        "Ping",           "JoinLobby",      "LeaveLobby",        "CreateRoom",
-    "JoinRoom",     "JoinRandom",     "JoinOrCreate",   "LeaveRoom",         "SetPlayerProps",
-    "SetRoomProps", "LoadScene",      "Instantiate",    "Destroy",           "Call",
-    "Stream",       "ChatHello",      "ChatSubscribe",  "ChatUnsubscribe",   "ChatPublish",
-    "ChatPrivate",  "ChatAddFriends", "ChatRemoveFriends", "ChatSetStatus",  "Welcome",
-    "Pong",         "OpFailed",       "LobbyJoined",    "LobbyLeft",         "RoomList",
-    "AppStats",     "RoomJoined",     "RoomLeft",       "PlayerEntered",     "PlayerLeft",
-    "PlayerProps",  "RoomProps",      "MasterSwitched", "SceneLoad",         "Instantiated",
-    "Destroyed",    "CallEvent",      "StreamEvent",    "Kicked",            "ChatWelcome",
-    "ChatSubscribed", "ChatUnsubscribed", "ChatMessage", "ChatPrivateMessage", "ChatFriendStatus"};
+constexpr const char* kMessageNames[] = {"Hello",
+                                         "Ping",
+                                         "JoinLobby",
+                                         "LeaveLobby",
+                                         "CreateRoom",
+                                         "JoinRoom",
+                                         "JoinRandom",
+                                         "JoinOrCreate",
+                                         "LeaveRoom",
+                                         "SetPlayerProps",
+                                         "SetRoomProps",
+                                         "LoadScene",
+                                         "Instantiate",
+                                         "Destroy",
+                                         "Call",
+                                         "Stream",
+                                         "ChatHello",
+                                         "ChatSubscribe",
+                                         "ChatUnsubscribe",
+                                         "ChatPublish",
+                                         "ChatPrivate",
+                                         "ChatAddFriends",
+                                         "ChatRemoveFriends",
+                                         "ChatSetStatus",
+                                         "Welcome",
+                                         "Pong",
+                                         "OpFailed",
+                                         "LobbyJoined",
+                                         "LobbyLeft",
+                                         "RoomList",
+                                         "AppStats",
+                                         "RoomJoined",
+                                         "RoomLeft",
+                                         "PlayerEntered",
+                                         "PlayerLeft",
+                                         "PlayerProps",
+                                         "RoomProps",
+                                         "MasterSwitched",
+                                         "SceneLoad",
+                                         "Instantiated",
+                                         "Destroyed",
+                                         "CallEvent",
+                                         "StreamEvent",
+                                         "Kicked",
+                                         "ChatWelcome",
+                                         "ChatSubscribed",
+                                         "ChatUnsubscribed",
+                                         "ChatMessage",
+                                         "ChatPrivateMessage",
+                                         "ChatFriendStatus"};
 static_assert(std::size(kMessageNames) == std::variant_size_v<Message>);
 
 } // namespace
@@ -424,21 +510,29 @@ const char* messageName(std::size_t typeIndex) {
 
 const char* disconnectCauseName(DisconnectCause c) {
     switch (c) {
-    case DisconnectCause::None: return "None";
-    case DisconnectCause::ClientRequest: return "ClientRequest";
-    case DisconnectCause::ConnectFailed: return "ConnectFailed";
-    case DisconnectCause::Timeout: return "Timeout";
-    case DisconnectCause::ServerClosed: return "ServerClosed";
-    case DisconnectCause::Flooding: return "Flooding";
-    case DisconnectCause::ProtocolMismatch: return "ProtocolMismatch";
-    case DisconnectCause::Rejected: return "Rejected";
+    case DisconnectCause::None:
+        return "None";
+    case DisconnectCause::ClientRequest:
+        return "ClientRequest";
+    case DisconnectCause::ConnectFailed:
+        return "ConnectFailed";
+    case DisconnectCause::Timeout:
+        return "Timeout";
+    case DisconnectCause::ServerClosed:
+        return "ServerClosed";
+    case DisconnectCause::Flooding:
+        return "Flooding";
+    case DisconnectCause::ProtocolMismatch:
+        return "ProtocolMismatch";
+    case DisconnectCause::Rejected:
+        return "Rejected";
     }
     return "Unknown";
 }
 
 const char* valueKindName(const NetValue& v) {
-    constexpr const char* names[] = {"bool",     "int",      "float",   "string",   "vector3",  "quaternion",
-                                     "bool[]",   "int[]",    "float[]", "string[]", "vector3[]", "quaternion[]"};
+    constexpr const char* names[] = {"bool",   "int",   "float",   "string",   "vector3",   "quaternion",
+                                     "bool[]", "int[]", "float[]", "string[]", "vector3[]", "quaternion[]"};
     return names[v.index()];
 }
 
@@ -449,7 +543,8 @@ void writeValue(WireWriter& w, const NetValue& v) {
             using T = std::decay_t<decltype(x)>;
             if constexpr (IsVector<T>::value) {
                 w.u16(static_cast<std::uint16_t>(x.size()));
-                for (const auto& e : x) writeScalar<typename IsVector<T>::Element>(w, e);
+                for (const auto& e : x)
+                    writeScalar<typename IsVector<T>::Element>(w, e);
             } else {
                 writeScalar(w, x);
             }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -20,9 +20,9 @@ inline constexpr std::uint8_t kProtocolVersion = 1;
 namespace limit {
 inline constexpr std::size_t kMessageBytes = 16 * 1024;
 inline constexpr std::size_t kStreamBytes = 1200;
-inline constexpr std::size_t kName = 64;      // nicknames, room names, user ids, channels
-inline constexpr std::size_t kMethod = 64;    // call names
-inline constexpr std::size_t kTemplate = 128; // instantiation template paths
+inline constexpr std::size_t kName = 64;       // nicknames, room names, user ids, channels
+inline constexpr std::size_t kMethod = 64;     // call names
+inline constexpr std::size_t kTemplate = 128;  // instantiation template paths
 inline constexpr std::size_t kText = 8 * 1024; // string values
 inline constexpr std::size_t kChatText = 1024;
 inline constexpr std::size_t kValues = 64;     // arguments per call, elements per array value
@@ -35,8 +35,12 @@ inline constexpr std::size_t kObservers = 16;
 // reused while it lives (actor numbers are not reused). Block 0 holds the scene views.
 inline constexpr int kViewIdsPerActor = 1'000'000;
 inline constexpr int kMaxActor = 2000;
-inline int actorOfViewId(int viewId) { return viewId / kViewIdsPerActor; }
-inline bool isSceneViewId(int viewId) { return viewId > 0 && viewId < kViewIdsPerActor; }
+inline int actorOfViewId(int viewId) {
+    return viewId / kViewIdsPerActor;
+}
+inline bool isSceneViewId(int viewId) {
+    return viewId > 0 && viewId < kViewIdsPerActor;
+}
 
 enum class CallTarget : std::uint8_t { All, AllBuffered, Others, Master };
 enum class Ownership : std::uint8_t { Fixed, Takeover, Request };
@@ -110,22 +114,40 @@ struct ChatLine {
 enum class Op : std::uint8_t { Hello, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate, Room, Chat };
 
 // ---- client to server ----
-struct Hello { std::string appVersion; std::string nickname; Properties properties; };
-struct Ping { double clientTime = 0; };
+struct Hello {
+    std::string appVersion;
+    std::string nickname;
+    Properties properties;
+};
+struct Ping {
+    double clientTime = 0;
+};
 struct JoinLobby {};
 struct LeaveLobby {};
-struct CreateRoom { std::string name; RoomOptions options; };
-struct JoinRoom { std::string name; };
+struct CreateRoom {
+    std::string name;
+    RoomOptions options;
+};
+struct JoinRoom {
+    std::string name;
+};
 struct JoinRandom {};
-struct JoinOrCreate { std::string name; RoomOptions options; };
+struct JoinOrCreate {
+    std::string name;
+    RoomOptions options;
+};
 struct LeaveRoom {};
-struct SetPlayerProps { Properties properties; };
+struct SetPlayerProps {
+    Properties properties;
+};
 struct SetRoomProps {
     Properties properties;
     std::optional<bool> open;
     std::optional<bool> visible;
 };
-struct LoadScene { SceneRef scene; };
+struct LoadScene {
+    SceneRef scene;
+};
 struct Instantiate {
     std::int32_t viewId = 0;
     std::string templatePath;
@@ -137,26 +159,78 @@ struct Instantiate {
     std::uint8_t group = 0;
     NetArgs data;
 };
-struct Destroy { std::int32_t viewId = 0; };
-struct Call { std::int32_t viewId = 0; std::string method; CallTarget target = CallTarget::All; NetArgs args; };
-struct Stream { std::int32_t viewId = 0; std::uint32_t seq = 0; bool reliable = false; std::vector<Bytes> frames; };
-struct ChatHello { std::string appVersion; std::string userId; std::string token; };
-struct ChatSubscribe { std::vector<std::string> channels; std::int32_t history = 0; };
-struct ChatUnsubscribe { std::vector<std::string> channels; };
-struct ChatPublish { std::string channel; std::string text; };
-struct ChatPrivate { std::string to; std::string text; };
-struct ChatAddFriends { std::vector<std::string> users; };
-struct ChatRemoveFriends { std::vector<std::string> users; };
-struct ChatSetStatus { std::int32_t status = 0; bool hasMessage = false; std::string message; };
+struct Destroy {
+    std::int32_t viewId = 0;
+};
+struct Call {
+    std::int32_t viewId = 0;
+    std::string method;
+    CallTarget target = CallTarget::All;
+    NetArgs args;
+};
+struct Stream {
+    std::int32_t viewId = 0;
+    std::uint32_t seq = 0;
+    bool reliable = false;
+    std::vector<Bytes> frames;
+};
+struct ChatHello {
+    std::string appVersion;
+    std::string userId;
+    std::string token;
+};
+struct ChatSubscribe {
+    std::vector<std::string> channels;
+    std::int32_t history = 0;
+};
+struct ChatUnsubscribe {
+    std::vector<std::string> channels;
+};
+struct ChatPublish {
+    std::string channel;
+    std::string text;
+};
+struct ChatPrivate {
+    std::string to;
+    std::string text;
+};
+struct ChatAddFriends {
+    std::vector<std::string> users;
+};
+struct ChatRemoveFriends {
+    std::vector<std::string> users;
+};
+struct ChatSetStatus {
+    std::int32_t status = 0;
+    bool hasMessage = false;
+    std::string message;
+};
 
 // ---- server to client ----
-struct Welcome { double serverTime = 0; std::int32_t players = 0; std::int32_t rooms = 0; };
-struct Pong { double clientTime = 0; double serverTime = 0; };
-struct OpFailed { Op op = Op::Room; NetError code = NetError::None; std::string message; };
+struct Welcome {
+    double serverTime = 0;
+    std::int32_t players = 0;
+    std::int32_t rooms = 0;
+};
+struct Pong {
+    double clientTime = 0;
+    double serverTime = 0;
+};
+struct OpFailed {
+    Op op = Op::Room;
+    NetError code = NetError::None;
+    std::string message;
+};
 struct LobbyJoined {};
 struct LobbyLeft {};
-struct RoomList { bool full = false; std::vector<RoomListEntry> rooms; };
-struct AppStats { std::int32_t players = 0; std::int32_t rooms = 0; };
+struct RoomList {
+    bool full = false;
+    std::vector<RoomListEntry> rooms;
+};
+struct AppStats {
+    std::int32_t players = 0;
+    std::int32_t rooms = 0;
+};
 struct RoomJoined {
     bool created = false;
     std::string name;
@@ -168,14 +242,36 @@ struct RoomJoined {
     SceneRef scene;
 };
 struct RoomLeft {};
-struct PlayerEntered { PlayerInfo player; };
-struct PlayerLeft { std::int32_t actor = 0; };
-struct PlayerProps { std::int32_t actor = 0; Properties properties; };
-struct RoomProps { Properties properties; bool open = true; bool visible = true; };
-struct MasterSwitched { std::int32_t actor = 0; };
-struct SceneLoad { SceneRef scene; };
-struct Instantiated { std::int32_t sender = 0; std::int32_t owner = 0; double serverTime = 0; Instantiate spec; };
-struct Destroyed { std::int32_t viewId = 0; };
+struct PlayerEntered {
+    PlayerInfo player;
+};
+struct PlayerLeft {
+    std::int32_t actor = 0;
+};
+struct PlayerProps {
+    std::int32_t actor = 0;
+    Properties properties;
+};
+struct RoomProps {
+    Properties properties;
+    bool open = true;
+    bool visible = true;
+};
+struct MasterSwitched {
+    std::int32_t actor = 0;
+};
+struct SceneLoad {
+    SceneRef scene;
+};
+struct Instantiated {
+    std::int32_t sender = 0;
+    std::int32_t owner = 0;
+    double serverTime = 0;
+    Instantiate spec;
+};
+struct Destroyed {
+    std::int32_t viewId = 0;
+};
 struct CallEvent {
     std::int32_t sender = 0;
     bool senderIsMaster = false;
@@ -184,31 +280,63 @@ struct CallEvent {
     std::string method;
     NetArgs args;
 };
-struct StreamEvent { std::int32_t sender = 0; std::int32_t viewId = 0; std::uint32_t seq = 0; std::vector<Bytes> frames; };
-struct Kicked { DisconnectCause cause = DisconnectCause::Rejected; std::string message; };
-struct ChatWelcome { std::string userId; };
-struct ChatSubscribed { std::string channel; std::vector<ChatLine> history; };
-struct ChatUnsubscribed { std::string channel; };
-struct ChatMessage { std::string channel; ChatLine line; };
-struct ChatPrivateMessage { std::string from; std::string to; std::string text; };
-struct ChatFriendStatus { std::string user; std::int32_t status = 0; bool hasMessage = false; std::string message; };
+struct StreamEvent {
+    std::int32_t sender = 0;
+    std::int32_t viewId = 0;
+    std::uint32_t seq = 0;
+    std::vector<Bytes> frames;
+};
+struct Kicked {
+    DisconnectCause cause = DisconnectCause::Rejected;
+    std::string message;
+};
+struct ChatWelcome {
+    std::string userId;
+};
+struct ChatSubscribed {
+    std::string channel;
+    std::vector<ChatLine> history;
+};
+struct ChatUnsubscribed {
+    std::string channel;
+};
+struct ChatMessage {
+    std::string channel;
+    ChatLine line;
+};
+struct ChatPrivateMessage {
+    std::string from;
+    std::string to;
+    std::string text;
+};
+struct ChatFriendStatus {
+    std::string user;
+    std::int32_t status = 0;
+    bool hasMessage = false;
+    std::string message;
+};
 
 using Message =
-    std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate, LeaveRoom,
-                 SetPlayerProps, SetRoomProps, LoadScene, Instantiate, Destroy, Call, Stream, ChatHello,
-                 ChatSubscribe, ChatUnsubscribe, ChatPublish, ChatPrivate, ChatAddFriends, ChatRemoveFriends,
-                 ChatSetStatus, Welcome, Pong, OpFailed, LobbyJoined, LobbyLeft, RoomList, AppStats, RoomJoined,
-                 RoomLeft, PlayerEntered, PlayerLeft, PlayerProps, RoomProps, MasterSwitched, SceneLoad,
-                 Instantiated, Destroyed, CallEvent, StreamEvent, Kicked, ChatWelcome, ChatSubscribed,
-                 ChatUnsubscribed, ChatMessage, ChatPrivateMessage, ChatFriendStatus>;
+    std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate,
+                 LeaveRoom, SetPlayerProps, SetRoomProps, LoadScene, Instantiate, Destroy, Call, Stream,
+                 ChatHello, ChatSubscribe, ChatUnsubscribe, ChatPublish, ChatPrivate, ChatAddFriends,
+                 ChatRemoveFriends, ChatSetStatus, Welcome, Pong, OpFailed, LobbyJoined, LobbyLeft, RoomList,
+                 AppStats, RoomJoined, RoomLeft, PlayerEntered, PlayerLeft, PlayerProps, RoomProps,
+                 MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent, StreamEvent, Kicked,
+                 ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
+                 ChatFriendStatus>;
 
 // The message type on the wire is the variant index; names are for logs.
 template <class T, std::size_t I = 0> constexpr std::size_t messageIndex() {
-    if constexpr (std::is_same_v<std::variant_alternative_t<I, Message>, T>) return I;
-    else return messageIndex<T, I + 1>();
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, Message>, T>)
+        return I;
+    else
+        return messageIndex<T, I + 1>();
 }
 const char* messageName(std::size_t typeIndex);
-inline const char* messageName(const Message& m) { return messageName(m.index()); }
+inline const char* messageName(const Message& m) {
+    return messageName(m.index());
+}
 
 Bytes encode(const Message& m);
 // Validates everything: version, type, every length and count, every enum, no trailing bytes.

@@ -4,7 +4,9 @@
 
 namespace vl::net {
 
-void ServerClock::reset() { *this = ServerClock{}; }
+void ServerClock::reset() {
+    *this = ServerClock{};
+}
 
 void ServerClock::seed(double serverTime, double localNow) {
     if (samples_ > 0) return;

@@ -10,14 +10,18 @@ void WireWriter::u16(std::uint16_t v) {
 }
 
 void WireWriter::u32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-void WireWriter::f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+void WireWriter::f32(float v) {
+    u32(std::bit_cast<std::uint32_t>(v));
+}
 
 void WireWriter::f64(double v) {
     auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+        out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
 void WireWriter::text(std::string_view s) {
@@ -26,7 +30,9 @@ void WireWriter::text(std::string_view s) {
     out_.insert(out_.end(), s.begin(), s.begin() + n);
 }
 
-void WireWriter::raw(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+void WireWriter::raw(std::span<const std::uint8_t> bytes) {
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+}
 
 bool WireReader::need(std::size_t n) {
     if (!ok()) return false;
@@ -57,17 +63,21 @@ std::uint16_t WireReader::u16() {
 std::uint32_t WireReader::u32() {
     if (!need(4)) return 0;
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in_[pos_ + i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(in_[pos_ + i]) << (8 * i);
     pos_ += 4;
     return v;
 }
 
-float WireReader::f32() { return std::bit_cast<float>(u32()); }
+float WireReader::f32() {
+    return std::bit_cast<float>(u32());
+}
 
 double WireReader::f64() {
     if (!need(8)) return 0;
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
     pos_ += 8;
     return std::bit_cast<double>(v);
 }

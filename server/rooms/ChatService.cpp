@@ -23,12 +23,14 @@ bool ChatService::validUserId(const std::string& id) {
 
 bool ChatService::validChannel(const std::string& name) {
     // Names with ':' are private channels, which exist only between their two users.
-    return !name.empty() && name.size() <= limit::kName && name.find(':') == std::string::npos && printable(name);
+    return !name.empty() && name.size() <= limit::kName && name.find(':') == std::string::npos &&
+           printable(name);
 }
 
 bool ChatService::hello(Peer& peer, const ChatHello& m) {
     if (!validUserId(m.userId)) {
-        send_(peer.id, OpFailed{Op::Chat, NetError::InvalidRequest, "user ids are 1 to 64 characters without ':'"});
+        send_(peer.id,
+              OpFailed{Op::Chat, NetError::InvalidRequest, "user ids are 1 to 64 characters without ':'"});
         return false;
     }
     if (auth_ && !auth_(m.userId, m.token)) {
@@ -51,13 +53,20 @@ void ChatService::handle(Peer& peer, Message& m) {
     std::visit(
         [&](auto& msg) {
             using T = std::decay_t<decltype(msg)>;
-            if constexpr (std::is_same_v<T, ChatSubscribe>) subscribe(peer, msg);
-            else if constexpr (std::is_same_v<T, ChatUnsubscribe>) unsubscribe(peer, msg.channels);
-            else if constexpr (std::is_same_v<T, ChatPublish>) publish(peer, msg);
-            else if constexpr (std::is_same_v<T, ChatPrivate>) sendPrivate(peer, msg);
-            else if constexpr (std::is_same_v<T, ChatAddFriends>) addFriends(peer, msg.users);
-            else if constexpr (std::is_same_v<T, ChatRemoveFriends>) removeFriends(peer, msg.users);
-            else if constexpr (std::is_same_v<T, ChatSetStatus>) setStatus(peer, msg);
+            if constexpr (std::is_same_v<T, ChatSubscribe>)
+                subscribe(peer, msg);
+            else if constexpr (std::is_same_v<T, ChatUnsubscribe>)
+                unsubscribe(peer, msg.channels);
+            else if constexpr (std::is_same_v<T, ChatPublish>)
+                publish(peer, msg);
+            else if constexpr (std::is_same_v<T, ChatPrivate>)
+                sendPrivate(peer, msg);
+            else if constexpr (std::is_same_v<T, ChatAddFriends>)
+                addFriends(peer, msg.users);
+            else if constexpr (std::is_same_v<T, ChatRemoveFriends>)
+                removeFriends(peer, msg.users);
+            else if constexpr (std::is_same_v<T, ChatSetStatus>)
+                setStatus(peer, msg);
         },
         m);
 }
@@ -106,15 +115,18 @@ void ChatService::dropSubscriber(const std::string& channel, PeerId peer) {
 
 void ChatService::publish(Peer& peer, const ChatPublish& m) {
     if (!peer.channels.count(m.channel)) {
-        send_(peer.id, OpFailed{Op::Chat, NetError::NotAllowed, "publish to a channel you are not subscribed to"});
+        send_(peer.id,
+              OpFailed{Op::Chat, NetError::NotAllowed, "publish to a channel you are not subscribed to"});
         return;
     }
     ChatLine line{peer.userId, m.text};
     auto& h = history_[m.channel];
     h.push_back(line);
-    while (h.size() > limits_.chatHistoryPerChannel) h.pop_front();
+    while (h.size() > limits_.chatHistoryPerChannel)
+        h.pop_front();
     Message out = ChatMessage{m.channel, line};
-    for (PeerId p : subscribers_[m.channel]) send_(p, out);
+    for (PeerId p : subscribers_[m.channel])
+        send_(p, out);
 }
 
 void ChatService::sendPrivate(Peer& peer, const ChatPrivate& m) {
@@ -179,7 +191,8 @@ void ChatService::pushStatus(const std::string& userId) {
 
 void ChatService::left(Peer& peer) {
     if (peer.kind != PeerKind::Chat) return;
-    for (const auto& c : peer.channels) dropSubscriber(c, peer.id);
+    for (const auto& c : peer.channels)
+        dropSubscriber(c, peer.id);
     removeFriends(peer, std::vector<std::string>(peer.friends.begin(), peer.friends.end()));
     if (auto it = users_.find(peer.userId); it != users_.end() && it->second == &peer) users_.erase(it);
     pushStatus(peer.userId);

@@ -13,10 +13,10 @@ namespace {
 constexpr std::size_t kEnetMaxPeers = 4095; // ENet's protocol limit
 // Sent with a server-side disconnect so that the client can tell it from a timeout.
 constexpr enet_uint32 kServerClosedData = 1;
-}
+} // namespace
 
-Result<std::unique_ptr<EnetRoomHost>> EnetRoomHost::open(Log& log, const EnetHostConfig& config, ServerLimits limits,
-                                                         std::uint64_t seed) {
+Result<std::unique_ptr<EnetRoomHost>> EnetRoomHost::open(Log& log, const EnetHostConfig& config,
+                                                         ServerLimits limits, std::uint64_t seed) {
     using R = Result<std::unique_ptr<EnetRoomHost>>;
     if (enet_initialize() != 0) return R::failure("ENet failed to initialise");
     ENetAddress address{};
@@ -26,7 +26,8 @@ Result<std::unique_ptr<EnetRoomHost>> EnetRoomHost::open(Log& log, const EnetHos
         return R::failure("cannot resolve address '" + config.address + "'");
     }
     address.port = config.port;
-    std::size_t peers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(1, limits.maxPeers)), 1, kEnetMaxPeers);
+    std::size_t peers =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(1, limits.maxPeers)), 1, kEnetMaxPeers);
     ENetHost* host = enet_host_create(&address, peers, 2, 0, 0);
     if (!host) {
         enet_deinitialize();
@@ -40,13 +41,15 @@ EnetRoomHost::EnetRoomHost(Log& log, ENetHost* host, const EnetHostConfig& confi
     : log_(log), host_(host), config_(config), start_(std::chrono::steady_clock::now()) {
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config.port;
-    server_ = std::make_unique<RoomServer>(log_, *this, [this] { return now(); }, limits, seed);
+    server_ = std::make_unique<RoomServer>(
+        log_, *this, [this] { return now(); }, limits, seed);
     log_.message("rooms server: listening on " + config.address + ":" + std::to_string(port_));
 }
 
 EnetRoomHost::~EnetRoomHost() {
     server_.reset();
-    for (auto& [id, p] : peers_) enet_peer_disconnect_now(p, 0);
+    for (auto& [id, p] : peers_)
+        enet_peer_disconnect_now(p, 0);
     enet_host_flush(host_);
     enet_host_destroy(host_);
     enet_deinitialize();
@@ -62,14 +65,19 @@ void EnetRoomHost::service(int timeoutMs) {
     // flushed together at the end, so each peer gets its relays bundled in few datagrams.
     if (enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(0, timeoutMs))) > 0) {
         onEvent(event);
-        while (enet_host_check_events(host_, &event) > 0) onEvent(event);
+        while (enet_host_check_events(host_, &event) > 0)
+            onEvent(event);
     }
     server_->tick();
     enet_host_flush(host_);
 }
 
-std::uint64_t EnetRoomHost::wireBytesSent() const { return host_->totalSentData; }
-std::uint64_t EnetRoomHost::wireBytesReceived() const { return host_->totalReceivedData; }
+std::uint64_t EnetRoomHost::wireBytesSent() const {
+    return host_->totalSentData;
+}
+std::uint64_t EnetRoomHost::wireBytesReceived() const {
+    return host_->totalReceivedData;
+}
 
 void EnetRoomHost::onEvent(ENetEvent& event) {
     switch (event.type) {
@@ -91,12 +99,14 @@ void EnetRoomHost::onEvent(ENetEvent& event) {
     case ENET_EVENT_TYPE_RECEIVE: {
         auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
         if (id != 0)
-            server_->onReceived(id, std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength),
+            server_->onReceived(id,
+                                std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength),
                                 event.channelID == 0 ? Delivery::Reliable : Delivery::Unreliable);
         enet_packet_destroy(event.packet);
         break;
     }
-    case ENET_EVENT_TYPE_NONE: break;
+    case ENET_EVENT_TYPE_NONE:
+        break;
     }
 }
 
@@ -105,9 +115,11 @@ void EnetRoomHost::send(PeerId peer, std::span<const std::uint8_t> bytes, Delive
     sendMany(one, bytes, delivery);
 }
 
-void EnetRoomHost::sendMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes, Delivery delivery) {
+void EnetRoomHost::sendMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes,
+                            Delivery delivery) {
     bool reliable = delivery == Delivery::Reliable;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return;
     for (PeerId id : peers) {
         auto it = peers_.find(id);

@@ -23,8 +23,8 @@ struct EnetHostConfig {
 class EnetRoomHost : public net::ServerTransport {
 public:
     // Fails when the address cannot be bound.
-    static Result<std::unique_ptr<EnetRoomHost>> open(Log& log, const EnetHostConfig& config, ServerLimits limits = {},
-                                                      std::uint64_t seed = 1);
+    static Result<std::unique_ptr<EnetRoomHost>> open(Log& log, const EnetHostConfig& config,
+                                                      ServerLimits limits = {}, std::uint64_t seed = 1);
     ~EnetRoomHost() override;
 
     // Waits up to timeoutMs for traffic, handles everything that arrived, runs the server's
@@ -42,7 +42,8 @@ public:
     void disconnect(net::PeerId peer) override;
 
 private:
-    EnetRoomHost(Log& log, ENetHost* host, const EnetHostConfig& config, ServerLimits limits, std::uint64_t seed);
+    EnetRoomHost(Log& log, ENetHost* host, const EnetHostConfig& config, ServerLimits limits,
+                 std::uint64_t seed);
     void onEvent(ENetEvent& event);
     double now() const;
 

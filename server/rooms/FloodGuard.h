@@ -9,7 +9,8 @@ namespace vl::rooms {
 class TokenBucket {
 public:
     TokenBucket() = default;
-    TokenBucket(double rate, double burst, double now) : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
+    TokenBucket(double rate, double burst, double now)
+        : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
     bool take(double now, double amount = 1.0) {
         tokens_ = std::min(burst_, tokens_ + (now - last_) * rate_);
         last_ = now;
@@ -27,7 +28,8 @@ public:
     // Returns the strikes within the window, this one included.
     int strike(double now, double window) {
         times_.push_back(now);
-        while (!times_.empty() && times_.front() < now - window) times_.pop_front();
+        while (!times_.empty() && times_.front() < now - window)
+            times_.pop_front();
         return static_cast<int>(times_.size());
     }
 

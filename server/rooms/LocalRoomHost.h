@@ -15,7 +15,8 @@ public:
     void step() {
         events_.clear();
         network_.pollServer(events_);
-        for (const auto& e : events_) server_.handle(e);
+        for (const auto& e : events_)
+            server_.handle(e);
         server_.tick();
     }
 

@@ -49,7 +49,8 @@ struct Room {
     // The actor whose stream and control count for a view: its owner while present, else the master.
     int controller(int viewId) const {
         auto it = objects.find(viewId);
-        if (it != objects.end() && it->second.owner != 0 && members.count(it->second.owner)) return it->second.owner;
+        if (it != objects.end() && it->second.owner != 0 && members.count(it->second.owner))
+            return it->second.owner;
         return master;
     }
 
@@ -62,7 +63,8 @@ struct Room {
         e.visible = options.visible;
         e.removed = removed;
         for (const auto& key : options.lobbyProperties)
-            if (auto it = options.properties.find(key); it != options.properties.end()) e.properties.insert(*it);
+            if (auto it = options.properties.find(key); it != options.properties.end())
+                e.properties.insert(*it);
         return e;
     }
 };

@@ -13,7 +13,9 @@ bool validRoomName(const std::string& s) {
            std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
-template <class T> bool is(const Message& m) { return std::holds_alternative<T>(m); }
+template <class T> bool is(const Message& m) {
+    return std::holds_alternative<T>(m);
+}
 
 bool isChatMessage(const Message& m) {
     return is<ChatSubscribe>(m) || is<ChatUnsubscribe>(m) || is<ChatPublish>(m) || is<ChatPrivate>(m) ||
@@ -22,7 +24,8 @@ bool isChatMessage(const Message& m) {
 
 } // namespace
 
-RoomServer::RoomServer(Log& log, ServerTransport& transport, Clock clock, ServerLimits limits, std::uint64_t seed)
+RoomServer::RoomServer(Log& log, ServerTransport& transport, Clock clock, ServerLimits limits,
+                       std::uint64_t seed)
     : log_(log), transport_(transport), clock_(std::move(clock)), limits_(limits), rng_(seed),
       chat_(log, limits_, [this](PeerId id, const Message& m) {
           if (Peer* p = find(id)) send(*p, m);
@@ -40,7 +43,9 @@ const Room* RoomServer::room(const std::string& name) const {
     return it == rooms_.end() ? nullptr : it->second.get();
 }
 
-Room* RoomServer::roomOf(Peer& peer) { return peer.room; }
+Room* RoomServer::roomOf(Peer& peer) {
+    return peer.room;
+}
 
 // ---- sending ----
 
@@ -56,7 +61,8 @@ void RoomServer::send(Peer& peer, const Message& m, Delivery d) {
     sendBytes(peer.id, bytes, d);
 }
 
-void RoomServer::sendBytesToRoom(Room& room, std::span<const std::uint8_t> bytes, int exceptActor, Delivery d) {
+void RoomServer::sendBytesToRoom(Room& room, std::span<const std::uint8_t> bytes, int exceptActor,
+                                 Delivery d) {
     recipients_.clear();
     for (const auto& [actor, m] : room.members)
         if (actor != exceptActor) recipients_.push_back(m.peer);
@@ -114,9 +120,15 @@ bool RoomServer::admit(Peer& peer, std::size_t bytes, bool stream, bool chat) {
 
 void RoomServer::handle(const PeerEvent& e) {
     switch (e.kind) {
-    case LinkEvent::Kind::Connected: onConnected(e.peer); break;
-    case LinkEvent::Kind::Disconnected: onDisconnected(e.peer); break;
-    case LinkEvent::Kind::Received: onReceived(e.peer, e.data, e.delivery); break;
+    case LinkEvent::Kind::Connected:
+        onConnected(e.peer);
+        break;
+    case LinkEvent::Kind::Disconnected:
+        onDisconnected(e.peer);
+        break;
+    case LinkEvent::Kind::Received:
+        onReceived(e.peer, e.data, e.delivery);
+        break;
     }
 }
 
@@ -149,7 +161,9 @@ void RoomServer::onDisconnected(PeerId id) {
     forget(id);
 }
 
-void RoomServer::forget(PeerId id) { peers_.erase(id); }
+void RoomServer::forget(PeerId id) {
+    peers_.erase(id);
+}
 
 void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Delivery d) {
     Peer* peer = find(id);
@@ -159,10 +173,14 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
     peer->lastHeard = clock_();
     if (isStream(bytes)) {
         auto stream = peekStream(bytes);
-        if (!admit(*peer, bytes.size(), true, false)) reject(*peer, "over its rate limit");
-        else if (!stream) reject(*peer, "malformed message (" + stream.error() + ")");
-        else if (peer->kind != PeerKind::Rooms) reject(*peer, "Stream before hello");
-        else relayStream(*peer, *stream, d);
+        if (!admit(*peer, bytes.size(), true, false))
+            reject(*peer, "over its rate limit");
+        else if (!stream)
+            reject(*peer, "malformed message (" + stream.error() + ")");
+        else if (peer->kind != PeerKind::Rooms)
+            reject(*peer, "Stream before hello");
+        else
+            relayStream(*peer, *stream, d);
         if (peer->closing) forget(id);
         return;
     }
@@ -237,32 +255,49 @@ void RoomServer::dispatch(Peer& peer, Message& m) {
     std::visit(
         [&](auto& msg) {
             using T = std::decay_t<decltype(msg)>;
-            if constexpr (std::is_same_v<T, JoinLobby>) joinLobby(peer);
-            else if constexpr (std::is_same_v<T, LeaveLobby>) leaveLobby(peer, true);
-            else if constexpr (std::is_same_v<T, CreateRoom>) createRoom(peer, msg.name, msg.options, Op::CreateRoom);
+            if constexpr (std::is_same_v<T, JoinLobby>)
+                joinLobby(peer);
+            else if constexpr (std::is_same_v<T, LeaveLobby>)
+                leaveLobby(peer, true);
+            else if constexpr (std::is_same_v<T, CreateRoom>)
+                createRoom(peer, msg.name, msg.options, Op::CreateRoom);
             else if constexpr (std::is_same_v<T, JoinRoom>) {
                 auto it = rooms_.find(msg.name);
-                if (it == rooms_.end()) send(peer, OpFailed{Op::JoinRoom, NetError::RoomNotFound, "no room " + msg.name});
-                else joinRoom(peer, *it->second, Op::JoinRoom);
-            } else if constexpr (std::is_same_v<T, JoinRandom>) joinRandom(peer);
+                if (it == rooms_.end())
+                    send(peer, OpFailed{Op::JoinRoom, NetError::RoomNotFound, "no room " + msg.name});
+                else
+                    joinRoom(peer, *it->second, Op::JoinRoom);
+            } else if constexpr (std::is_same_v<T, JoinRandom>)
+                joinRandom(peer);
             else if constexpr (std::is_same_v<T, JoinOrCreate>) {
                 auto it = rooms_.find(msg.name);
-                if (it == rooms_.end()) createRoom(peer, msg.name, msg.options, Op::JoinOrCreate);
-                else joinRoom(peer, *it->second, Op::JoinOrCreate);
-            } else if constexpr (std::is_same_v<T, LeaveRoom>) leaveRoom(peer, true);
-            else if constexpr (std::is_same_v<T, SetPlayerProps>) setPlayerProps(peer, msg);
-            else if constexpr (std::is_same_v<T, SetRoomProps>) setRoomProps(peer, msg);
-            else if constexpr (std::is_same_v<T, LoadScene>) loadScene(peer, msg);
-            else if constexpr (std::is_same_v<T, Instantiate>) instantiate(peer, msg);
-            else if constexpr (std::is_same_v<T, Destroy>) destroy(peer, msg);
-            else if constexpr (std::is_same_v<T, Call>) call(peer, msg);
-            else reject(peer, std::string("unexpected ") + messageName(m));
+                if (it == rooms_.end())
+                    createRoom(peer, msg.name, msg.options, Op::JoinOrCreate);
+                else
+                    joinRoom(peer, *it->second, Op::JoinOrCreate);
+            } else if constexpr (std::is_same_v<T, LeaveRoom>)
+                leaveRoom(peer, true);
+            else if constexpr (std::is_same_v<T, SetPlayerProps>)
+                setPlayerProps(peer, msg);
+            else if constexpr (std::is_same_v<T, SetRoomProps>)
+                setRoomProps(peer, msg);
+            else if constexpr (std::is_same_v<T, LoadScene>)
+                loadScene(peer, msg);
+            else if constexpr (std::is_same_v<T, Instantiate>)
+                instantiate(peer, msg);
+            else if constexpr (std::is_same_v<T, Destroy>)
+                destroy(peer, msg);
+            else if constexpr (std::is_same_v<T, Call>)
+                call(peer, msg);
+            else
+                reject(peer, std::string("unexpected ") + messageName(m));
         },
         m);
 }
 
 void RoomServer::hello(Peer& peer, Hello& m) {
-    if (m.properties.size() > limits_.maxPropertiesPerEntity) return kick(peer, DisconnectCause::Rejected, "too many properties");
+    if (m.properties.size() > limits_.maxPropertiesPerEntity)
+        return kick(peer, DisconnectCause::Rejected, "too many properties");
     peer.kind = PeerKind::Rooms;
     peer.appVersion = m.appVersion;
     peer.nickname = m.nickname;
@@ -306,7 +341,8 @@ void RoomServer::flushLobby() {
     }
     lobbyChanges_.clear();
     std::map<std::string, Bytes> encoded;
-    for (auto& [version, list] : byVersion) encoded[version] = encode(list);
+    for (auto& [version, list] : byVersion)
+        encoded[version] = encode(list);
     for (auto& [id, p] : peers_) {
         if (!p->inLobby || p->closing) continue;
         auto it = encoded.find(p->appVersion);
@@ -319,7 +355,8 @@ void RoomServer::flushLobby() {
 void RoomServer::createRoom(Peer& peer, const std::string& name, const RoomOptions& options, Op op) {
     if (peer.room) return send(peer, OpFailed{op, NetError::NotAllowed, "already in a room"});
     if (!validRoomName(name)) return send(peer, OpFailed{op, NetError::InvalidRequest, "invalid room name"});
-    if (rooms_.count(name)) return send(peer, OpFailed{op, NetError::RoomNameTaken, "a room named " + name + " exists"});
+    if (rooms_.count(name))
+        return send(peer, OpFailed{op, NetError::RoomNameTaken, "a room named " + name + " exists"});
     if (static_cast<int>(rooms_.size()) >= limits_.maxRooms)
         return send(peer, OpFailed{op, NetError::ServerFull, "the server has no room for more rooms"});
     if (options.properties.size() > limits_.maxPropertiesPerEntity)
@@ -344,7 +381,8 @@ std::optional<std::string> RoomServer::roomRefusal(const Peer& peer, const Room&
     if (!room.options.open && !room.members.empty())
         return code = NetError::RoomClosed, std::optional<std::string>("the room is closed");
     if (room.full()) return code = NetError::RoomFull, std::optional<std::string>("the room is full");
-    if (room.nextActor > kMaxActor) return code = NetError::RoomFull, std::optional<std::string>("the room is worn out");
+    if (room.nextActor > kMaxActor)
+        return code = NetError::RoomFull, std::optional<std::string>("the room is worn out");
     return std::nullopt;
 }
 
@@ -365,12 +403,14 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
     joined.actor = actor;
     joined.master = room.master;
     joined.options = room.options;
-    for (auto& [a, m] : room.members) joined.players.push_back(PlayerInfo{a, m.nickname, m.properties});
+    for (auto& [a, m] : room.members)
+        joined.players.push_back(PlayerInfo{a, m.nickname, m.properties});
     joined.hasScene = room.scene.has_value();
     if (room.scene) joined.scene = *room.scene;
     send(peer, joined);
     // The late joiner replays the room's history in its original order.
-    for (const auto& entry : room.buffer) sendBytes(peer.id, entry.bytes, Delivery::Reliable);
+    for (const auto& entry : room.buffer)
+        sendBytes(peer.id, entry.bytes, Delivery::Reliable);
     sendToRoom(room, PlayerEntered{PlayerInfo{actor, peer.nickname, peer.properties}}, actor);
     markListed(room, false);
 }
@@ -379,9 +419,11 @@ void RoomServer::joinRandom(Peer& peer) {
     std::vector<Room*> candidates;
     for (auto& [name, r] : rooms_) {
         NetError code;
-        if (r->options.open && r->options.visible && !roomRefusal(peer, *r, code)) candidates.push_back(r.get());
+        if (r->options.open && r->options.visible && !roomRefusal(peer, *r, code))
+            candidates.push_back(r.get());
     }
-    if (candidates.empty()) return send(peer, OpFailed{Op::JoinRandom, NetError::NoMatchFound, "no open room"});
+    if (candidates.empty())
+        return send(peer, OpFailed{Op::JoinRandom, NetError::NoMatchFound, "no open room"});
     std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
     joinRoom(peer, *candidates[pick(rng_)], Op::JoinRandom);
 }
@@ -406,8 +448,10 @@ void RoomServer::leaveRoom(Peer& peer, bool tell) {
         std::vector<int> owned;
         for (auto& [id, o] : room->objects)
             if (o.owner == actor) owned.push_back(id);
-        for (int id : owned) destroyObject(*room, id);
-        std::erase_if(room->buffer, [actor](const BufferEntry& e) { return e.sender == actor && !e.creation; });
+        for (int id : owned)
+            destroyObject(*room, id);
+        std::erase_if(room->buffer,
+                      [actor](const BufferEntry& e) { return e.sender == actor && !e.creation; });
     }
     if (room->members.empty()) {
         log_.message("rooms server: room '" + room->name + "' closed");
@@ -434,7 +478,8 @@ void RoomServer::setPlayerProps(Peer& peer, SetPlayerProps& m) {
     Room* room = roomOf(peer);
     Properties& target = room ? room->members[peer.actor].properties : peer.properties;
     Properties merged = target;
-    for (auto& [k, v] : m.properties) merged[k] = v;
+    for (auto& [k, v] : m.properties)
+        merged[k] = v;
     if (merged.size() > limits_.maxPropertiesPerEntity) return reject(peer, "too many player properties");
     target = std::move(merged);
     if (room) sendToRoom(*room, PlayerProps{peer.actor, std::move(m.properties)}, 0);
@@ -448,7 +493,8 @@ void RoomServer::setRoomProps(Peer& peer, SetRoomProps& m) {
         return;
     }
     Properties merged = room->options.properties;
-    for (auto& [k, v] : m.properties) merged[k] = v;
+    for (auto& [k, v] : m.properties)
+        merged[k] = v;
     if (merged.size() > limits_.maxPropertiesPerEntity) return reject(peer, "too many room properties");
     room->options.properties = std::move(merged);
     if (m.open) room->options.open = *m.open;
@@ -472,9 +518,11 @@ void RoomServer::instantiate(Peer& peer, Instantiate& m) {
     int serial = m.viewId - peer.actor * kViewIdsPerActor;
     if (actorOfViewId(m.viewId) != peer.actor || serial <= member.lastViewSerial)
         return reject(peer, "view id " + std::to_string(m.viewId) + " is not this player's next one");
-    if (m.roomObject && room->master != peer.actor) return reject(peer, "room object from a client that is not the master");
+    if (m.roomObject && room->master != peer.actor)
+        return reject(peer, "room object from a client that is not the master");
     if (m.templatePath.empty()) return reject(peer, "instantiation without a template");
-    if (room->objects.size() >= limits_.maxObjectsPerRoom || room->buffer.size() >= limits_.maxBufferPerRoom) {
+    if (room->objects.size() >= limits_.maxObjectsPerRoom ||
+        room->buffer.size() >= limits_.maxBufferPerRoom) {
         send(peer, OpFailed{Op::Room, NetError::NotAllowed, "the room holds too many objects"});
         return;
     }
@@ -493,7 +541,8 @@ void RoomServer::destroy(Peer& peer, Destroy& m) {
     auto it = room->objects.find(m.viewId);
     if (it == room->objects.end()) return; // already gone: a harmless race
     if (it->second.owner != peer.actor && room->master != peer.actor)
-        return reject(peer, "destroy of view " + std::to_string(m.viewId) + " by a client that does not own it");
+        return reject(peer,
+                      "destroy of view " + std::to_string(m.viewId) + " by a client that does not own it");
     room->objects.erase(it);
     std::erase_if(room->buffer, [&](const BufferEntry& e) { return e.viewId == m.viewId; });
     sendToRoom(*room, Destroyed{m.viewId}, peer.actor);
@@ -509,7 +558,9 @@ void RoomServer::call(Peer& peer, Call& m) {
     Bytes bytes = encode(ev);
     switch (m.target) {
     case CallTarget::All:
-    case CallTarget::Others: sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable); break;
+    case CallTarget::Others:
+        sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
+        break;
     case CallTarget::AllBuffered:
         if (room->buffer.size() >= limits_.maxBufferPerRoom) {
             send(peer, OpFailed{Op::Room, NetError::NotAllowed, "the room's buffer is full"});
@@ -529,7 +580,8 @@ void RoomServer::relayStream(Peer& peer, const StreamView& m, Delivery d) {
     if (!room) return reject(peer, "stream outside a room");
     if (!isSceneViewId(m.viewId) && !room->objects.count(m.viewId)) return; // view gone
     if (room->controller(m.viewId) != peer.actor)
-        return reject(peer, "stream for view " + std::to_string(m.viewId) + " from a client that does not control it");
+        return reject(peer, "stream for view " + std::to_string(m.viewId) +
+                                " from a client that does not control it");
     Bytes bytes = encodeStreamEvent(peer.actor, m);
     sendBytesToRoom(*room, bytes, peer.actor, m.reliable ? Delivery::Reliable : d);
 }

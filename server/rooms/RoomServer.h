@@ -25,7 +25,7 @@ struct ServerStats {
     std::uint64_t bytesIn = 0;
     std::uint64_t messagesOut = 0; // per recipient
     std::uint64_t bytesOut = 0;
-    std::uint64_t dropped = 0;     // malformed, out of place or throttled
+    std::uint64_t dropped = 0; // malformed, out of place or throttled
     std::uint64_t disconnectedForAbuse = 0;
     std::uint64_t timedOut = 0;
 };
@@ -60,7 +60,8 @@ private:
     Peer* find(net::PeerId id);
     void send(Peer& peer, const net::Message& m, net::Delivery d = net::Delivery::Reliable);
     void sendBytes(net::PeerId peer, std::span<const std::uint8_t> bytes, net::Delivery d);
-    void sendToRoom(Room& room, const net::Message& m, int exceptActor, net::Delivery d = net::Delivery::Reliable);
+    void sendToRoom(Room& room, const net::Message& m, int exceptActor,
+                    net::Delivery d = net::Delivery::Reliable);
     void sendBytesToRoom(Room& room, std::span<const std::uint8_t> bytes, int exceptActor, net::Delivery d);
     // Logs at most a few lines per peer per second, so a flood cannot flood the log too.
     void warn(Peer& peer, const std::string& text);

@@ -21,7 +21,8 @@ bool toInt(const std::string& s, long lo, long hi, long& out) {
     return true;
 }
 
-template <class T> std::function<bool(ServerConfig&, const std::string&)> intOption(T ServerLimits::*field, long lo, long hi) {
+template <class T>
+std::function<bool(ServerConfig&, const std::string&)> intOption(T ServerLimits::*field, long lo, long hi) {
     return [=](ServerConfig& c, const std::string& s) {
         long v;
         if (!toInt(s, lo, hi, v)) return false;
@@ -45,8 +46,10 @@ std::vector<Option> options() {
              c.host.port = static_cast<std::uint16_t>(v);
              return true;
          }},
-        {"--max-peers", "VL_ROOMS_MAX_PEERS", "connections at once (1..4095)", intOption(&ServerLimits::maxPeers, 1, 4095)},
-        {"--max-rooms", "VL_ROOMS_MAX_ROOMS", "rooms at once", intOption(&ServerLimits::maxRooms, 1, 1'000'000)},
+        {"--max-peers", "VL_ROOMS_MAX_PEERS", "connections at once (1..4095)",
+         intOption(&ServerLimits::maxPeers, 1, 4095)},
+        {"--max-rooms", "VL_ROOMS_MAX_ROOMS", "rooms at once",
+         intOption(&ServerLimits::maxRooms, 1, 1'000'000)},
         {"--max-players", "VL_ROOMS_MAX_PLAYERS", "players per room (1..255)",
          intOption(&ServerLimits::maxPlayersPerRoom, 1, 255)},
         {"--idle-timeout", "VL_ROOMS_IDLE_TIMEOUT", "seconds before a silent client is dropped (1..10)",
@@ -63,7 +66,8 @@ std::vector<Option> options() {
 
 std::string serverUsage() {
     std::string out = "usage: vorlane-rooms [options]\n";
-    for (const auto& o : options()) out += std::string("  ") + o.flag + " <value>  " + o.help + " [env " + o.env + "]\n";
+    for (const auto& o : options())
+        out += std::string("  ") + o.flag + " <value>  " + o.help + " [env " + o.env + "]\n";
     return out;
 }
 
@@ -94,7 +98,8 @@ Result<ServerConfig> parseServerConfig(const std::vector<std::string>& args, con
             if (i + 1 >= args.size()) return Result<ServerConfig>::failure("missing value for " + name);
             value = args[++i];
         }
-        if (!it->apply(config, value)) return Result<ServerConfig>::failure("bad value for " + name + ": '" + value + "'");
+        if (!it->apply(config, value))
+            return Result<ServerConfig>::failure("bad value for " + name + ": '" + value + "'");
     }
     return config;
 }

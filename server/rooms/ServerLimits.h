@@ -8,7 +8,7 @@ namespace vl::rooms {
 struct ServerLimits {
     int maxPeers = 4096;
     int maxRooms = 1024;
-    int maxPlayersPerRoom = 32;      // also the size of a room created with maxPlayers 0
+    int maxPlayersPerRoom = 32; // also the size of a room created with maxPlayers 0
     std::size_t maxObjectsPerRoom = 4096;
     std::size_t maxBufferPerRoom = 8192; // buffered creations and calls
     std::size_t maxPropertiesPerEntity = 32;
@@ -16,13 +16,13 @@ struct ServerLimits {
 
     // Flood control: a token bucket per peer and lane; a message that finds its bucket empty
     // is dropped and counts as a strike, as does a malformed or out-of-place message.
-    double messagesPerSecond = 200;  // reliable lane
+    double messagesPerSecond = 200; // reliable lane
     double messageBurst = 400;
-    double streamsPerSecond = 400;   // stream ticks (several views per client)
+    double streamsPerSecond = 400; // stream ticks (several views per client)
     double streamBurst = 800;
     double bytesPerSecond = 512 * 1024;
     double byteBurst = 1024 * 1024;
-    int strikesToDisconnect = 200;   // within strikeWindow seconds
+    int strikesToDisconnect = 200; // within strikeWindow seconds
     double strikeWindow = 5.0;
     int logLinesPerPeerPerSecond = 5;
 

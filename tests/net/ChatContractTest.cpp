@@ -12,15 +12,21 @@ struct ChatLog : ChatListener {
     explicit ChatLog(ChatClient& c) : client(c) { c.addListener(*this); }
     ~ChatLog() override { client.removeListener(*this); }
     void onConnected() override { lines.push_back("connected"); }
-    void onDisconnected(DisconnectCause c) override { lines.push_back(std::string("disconnected ") + disconnectCauseName(c)); }
+    void onDisconnected(DisconnectCause c) override {
+        lines.push_back(std::string("disconnected ") + disconnectCauseName(c));
+    }
     void onSubscribed(const std::vector<std::string>& ch, const std::vector<bool>&) override {
-        for (auto& c : ch) lines.push_back("subscribed " + c);
+        for (auto& c : ch)
+            lines.push_back("subscribed " + c);
     }
     void onUnsubscribed(const std::vector<std::string>& ch) override {
-        for (auto& c : ch) lines.push_back("unsubscribed " + c);
+        for (auto& c : ch)
+            lines.push_back("unsubscribed " + c);
     }
-    void onMessages(const std::string& ch, const std::vector<std::string>& s, const std::vector<std::string>& m) override {
-        for (std::size_t i = 0; i < m.size(); ++i) lines.push_back(ch + " " + s[i] + ": " + m[i]);
+    void onMessages(const std::string& ch, const std::vector<std::string>& s,
+                    const std::vector<std::string>& m) override {
+        for (std::size_t i = 0; i < m.size(); ++i)
+            lines.push_back(ch + " " + s[i] + ": " + m[i]);
     }
     void onPrivateMessage(const std::string& sender, const std::string& m, const std::string& ch) override {
         lines.push_back("private " + ch + " " + sender + ": " + m);
@@ -28,7 +34,9 @@ struct ChatLog : ChatListener {
     void onStatusUpdate(const std::string& user, int status, bool gotMessage, const std::string& m) override {
         lines.push_back("status " + user + " " + std::to_string(status) + (gotMessage ? " " + m : ""));
     }
-    void onError(NetError code, const std::string&) override { lines.push_back("error " + std::to_string(static_cast<int>(code))); }
+    void onError(NetError code, const std::string&) override {
+        lines.push_back("error " + std::to_string(static_cast<int>(code)));
+    }
     bool has(const std::string& l) const { return std::find(lines.begin(), lines.end(), l) != lines.end(); }
     ChatClient& client;
     std::vector<std::string> lines;
@@ -52,8 +60,10 @@ TEST_P(ChatContract, ChannelsCarryMessagesWithHistoryAndEcho) {
     ASSERT_TRUE(a.subscribe({"All", "Crew"}, 10));
     ASSERT_TRUE(h.until([&] { return la.has("subscribed All") && la.has("subscribed Crew"); }));
     EXPECT_FALSE(a.publish("Nowhere", "x")) << "publishing needs a subscription";
-    for (int i = 1; i <= 5; ++i) a.publish("All", "line " + std::to_string(i));
-    ASSERT_TRUE(h.until([&] { return la.has("All alice: line 5"); })) << "the sender gets its own message back";
+    for (int i = 1; i <= 5; ++i)
+        a.publish("All", "line " + std::to_string(i));
+    ASSERT_TRUE(h.until([&] { return la.has("All alice: line 5"); }))
+        << "the sender gets its own message back";
 
     // A later subscriber gets the last N as history, sender names stamped by the server.
     ASSERT_TRUE(b.subscribe({"All"}, 3));
@@ -101,7 +111,8 @@ TEST_P(ChatContract, FriendsSeeStatusChanges) {
     ChatClient& a = online("alice");
     ChatLog la(a);
     ASSERT_TRUE(a.addFriends({"bob", "carol"}));
-    ASSERT_TRUE(h.until([&] { return la.has("status bob 0") && la.has("status carol 0"); })) << "offline until online";
+    ASSERT_TRUE(h.until([&] { return la.has("status bob 0") && la.has("status carol 0"); }))
+        << "offline until online";
     ChatClient& b = online("bob");
     ASSERT_TRUE(b.setStatus(static_cast<int>(ChatStatus::Online)));
     ASSERT_TRUE(h.until([&] { return la.has("status bob 2"); }));
@@ -118,7 +129,8 @@ TEST_P(ChatContract, FriendsSeeStatusChanges) {
     ChatLog lc(c);
     a.setStatus(2);
     h.runFor(0.2);
-    EXPECT_TRUE(std::none_of(lc.lines.begin(), lc.lines.end(), [](auto& l) { return l.rfind("status", 0) == 0; }));
+    EXPECT_TRUE(
+        std::none_of(lc.lines.begin(), lc.lines.end(), [](auto& l) { return l.rfind("status", 0) == 0; }));
 }
 
 TEST_P(ChatContract, AUserIdThatIsOnlineIsRefused) {

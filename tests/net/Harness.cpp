@@ -11,7 +11,9 @@ double steadyNow() {
 }
 } // namespace
 
-std::string transportName(Transport t) { return t == Transport::InProcess ? "InProcess" : "Enet"; }
+std::string transportName(Transport t) {
+    return t == Transport::InProcess ? "InProcess" : "Enet";
+}
 
 Harness::Harness(Transport t, rooms::ServerLimits limits) : transport_(t) {
     log.setSink({});
@@ -35,7 +37,9 @@ Harness::~Harness() {
     if (enetHost_) enetHost_->service(0);
 }
 
-double Harness::now() const { return local_ ? local_->now() : steadyNow(); }
+double Harness::now() const {
+    return local_ ? local_->now() : steadyNow();
+}
 
 net::LinkFactory Harness::factory(net::PeerId* peer) {
     if (local_)
@@ -52,7 +56,9 @@ net::LinkFactory Harness::factory(net::PeerId* peer) {
     };
 }
 
-std::unique_ptr<net::ClientLink> Harness::rawLink() { return factory()({"127.0.0.1", 0}); }
+std::unique_ptr<net::ClientLink> Harness::rawLink() {
+    return factory()({"127.0.0.1", 0});
+}
 
 net::NetClient& Harness::addClient(const std::string& nickname) {
     Client c;
@@ -118,15 +124,19 @@ bool Harness::until(const std::function<bool()>& cond, double seconds) {
 }
 
 void Harness::steps(int n) {
-    for (int i = 0; i < n; ++i) step();
+    for (int i = 0; i < n; ++i)
+        step();
 }
 
 void Harness::runFor(double seconds) {
     double end = now() + seconds;
-    while (now() < end) step();
+    while (now() < end)
+        step();
 }
 
-rooms::RoomServer& Harness::server() { return local_ ? localHost_->server() : enetHost_->server(); }
+rooms::RoomServer& Harness::server() {
+    return local_ ? localHost_->server() : enetHost_->server();
+}
 
 bool enterRoom(Harness& h, net::NetClient& c, const std::string& room, net::RoomOptions options) {
     if (!c.isConnected()) {

@@ -26,9 +26,12 @@ public:
         std::vector<LinkEvent> events;
         link_->poll(events);
         for (auto& e : events) {
-            if (e.kind == LinkEvent::Kind::Connected) connected_ = true;
-            else if (e.kind == LinkEvent::Kind::Disconnected) closed_ = true;
-            else if (auto m = decode(e.data)) received.push_back(std::move(*m));
+            if (e.kind == LinkEvent::Kind::Connected)
+                connected_ = true;
+            else if (e.kind == LinkEvent::Kind::Disconnected)
+                closed_ = true;
+            else if (auto m = decode(e.data))
+                received.push_back(std::move(*m));
         }
         link_->flush();
     }
@@ -58,10 +61,12 @@ protected:
     Harness h{GetParam(), verbose()};
 
     bool waitRaw(RawClient& raw, const std::function<bool()>& cond, double seconds = 3.0) {
-        return h.until([&] {
-            raw.pump();
-            return cond();
-        }, seconds);
+        return h.until(
+            [&] {
+                raw.pump();
+                return cond();
+            },
+            seconds);
     }
 };
 
@@ -98,7 +103,8 @@ TEST_P(HostileClient, MalformedAndSpoofedMessagesAreDroppedAndLogged) {
     trailing.push_back(0);
     raw.sendBytes(trailing);
     // Every truncation of a valid message.
-    for (std::size_t n = 2; n < hello.size(); ++n) raw.sendBytes(Bytes(hello.begin(), hello.begin() + n));
+    for (std::size_t n = 2; n < hello.size(); ++n)
+        raw.sendBytes(Bytes(hello.begin(), hello.begin() + n));
     // Oversized.
     raw.sendBytes(Bytes(limit::kMessageBytes + 100, 7));
     raw.sendBytes(hello);
@@ -121,9 +127,17 @@ TEST_P(HostileClient, MalformedAndSpoofedMessagesAreDroppedAndLogged) {
     WireWriter spoof;
     writeValue(spoof, NetValue{std::int32_t{666}});
     raw.send(Stream{car->id(), 1u << 30, false, {spoof.take()}}, Delivery::Unreliable);
-    raw.send(Instantiate{car->id() + 1, "Player Cars/fake", false, {}, {}, Ownership::Fixed, SyncMode::Unreliable, 0, {}});
-    raw.send(Instantiate{me * kViewIdsPerActor + 1, "Player Cars/bot", true, {}, {}, Ownership::Fixed,
-                         SyncMode::Unreliable, 0, {}});
+    raw.send(Instantiate{
+        car->id() + 1, "Player Cars/fake", false, {}, {}, Ownership::Fixed, SyncMode::Unreliable, 0, {}});
+    raw.send(Instantiate{me * kViewIdsPerActor + 1,
+                         "Player Cars/bot",
+                         true,
+                         {},
+                         {},
+                         Ownership::Fixed,
+                         SyncMode::Unreliable,
+                         0,
+                         {}});
     raw.send(Destroy{car->id()});
     raw.send(LoadScene{{3, ""}});
     raw.send(SetRoomProps{{{"gametype", std::string("hacked")}}, false, false});
@@ -159,8 +173,10 @@ TEST_P(HostileClient, AFlooderIsThrottledThenDisconnected) {
     ASSERT_TRUE(waitRaw(raw, [&] { return raw.last<Welcome>() != nullptr; }));
     raw.send(JoinRoom{"R1"});
     ASSERT_TRUE(waitRaw(raw, [&] { return raw.last<RoomJoined>() != nullptr; }));
-    for (int i = 0; i < 1500; ++i) raw.send(SetPlayerProps{{{"n", i}}});
-    ASSERT_TRUE(waitRaw(raw, [&] { return raw.closed(); }, 10.0));
+    for (int i = 0; i < 1500; ++i)
+        raw.send(SetPlayerProps{{{"n", i}}});
+    ASSERT_TRUE(waitRaw(
+        raw, [&] { return raw.closed(); }, 10.0));
     const Kicked* k = raw.last<Kicked>();
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->cause, DisconnectCause::Flooding);
@@ -182,9 +198,11 @@ TEST_P(HostileClient, RandomBytesNeverHurtTheServer) {
         raw.send(JoinRoom{"R1"});
         for (int i = 0; i < 150; ++i) {
             Bytes b(rng() % 64);
-            for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+            for (auto& x : b)
+                x = static_cast<std::uint8_t>(rng());
             if (!b.empty() && rng() % 2) b[0] = kProtocolVersion;
-            if (b.size() > 1 && rng() % 2) b[1] = static_cast<std::uint8_t>(rng() % std::variant_size_v<Message>);
+            if (b.size() > 1 && rng() % 2)
+                b[1] = static_cast<std::uint8_t>(rng() % std::variant_size_v<Message>);
             raw.sendBytes(b, rng() % 2 ? Delivery::Reliable : Delivery::Unreliable);
         }
         h.runFor(0.2);

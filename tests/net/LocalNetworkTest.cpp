@@ -23,10 +23,12 @@ struct World {
     void step() {
         network.advance(0.01);
         host.step();
-        for (auto& c : clients) c->service();
+        for (auto& c : clients)
+            c->service();
     }
     bool until(const std::function<bool()>& cond) {
-        for (int i = 0; i < 3000 && !cond(); ++i) step();
+        for (int i = 0; i < 3000 && !cond(); ++i)
+            step();
         return cond();
     }
     Log log;
@@ -54,9 +56,8 @@ std::vector<int> lossyRun(std::uint64_t seed, std::vector<int>* callOrder = null
     std::vector<int> seen;
     b.view(car->id())->addObserver([&](NetStream& s) { seen.push_back(s.readInt()); });
     std::vector<int> calls;
-    b.registerSceneView(1)->onCall("n", [&](const CallInfo&, const NetArgs& args) {
-        calls.push_back(std::get<std::int32_t>(args[0]));
-    });
+    b.registerSceneView(1)->onCall(
+        "n", [&](const CallInfo&, const NetArgs& args) { calls.push_back(std::get<std::int32_t>(args[0])); });
     auto ctl = a.registerSceneView(1);
     ctl->onCall("n", [](const CallInfo&, const NetArgs&) {});
     for (int i = 0; i < 100; ++i) {
@@ -72,13 +73,17 @@ TEST(LocalNetwork, LostAndReorderedTicksNeverGoBackwards) {
     std::vector<int> calls;
     auto seen = lossyRun(11, &calls);
     ASSERT_GT(seen.size(), 10u);
-    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << "at " << i;
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i], seen[i - 1]) << "at " << i;
     // Some ticks were lost or overtaken (the reader skipped values).
     EXPECT_LT(seen.size(), static_cast<std::size_t>(seen.back()));
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(calls[i], i) << "reliable calls keep their order";
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(calls[i], i) << "reliable calls keep their order";
 }
 
-TEST(LocalNetwork, TheSameSeedGivesTheSameRun) { EXPECT_EQ(lossyRun(5), lossyRun(5)); }
+TEST(LocalNetwork, TheSameSeedGivesTheSameRun) {
+    EXPECT_EQ(lossyRun(5), lossyRun(5));
+}
 
 TEST(LocalNetwork, ConnectingWithoutAServerFails) {
     Log log;

@@ -1,7 +1,7 @@
 // The rooms client inside worlds: serviced each frame, scene loads through the world's scene
 // list with the room's events held until the scene is there, objects built from templates.
-#include "engine/net/LocalNetwork.h"
 #include "engine/net/NetSystem.h"
+#include "engine/net/LocalNetwork.h"
 #include "server/rooms/LocalRoomHost.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ struct Fixture {
         }
     }
     bool until(const std::function<bool()>& cond) {
-        for (int i = 0; i < 500 && !cond(); ++i) frame();
+        for (int i = 0; i < 500 && !cond(); ++i)
+            frame();
         return cond();
     }
     Log log;
@@ -65,7 +66,8 @@ TEST(NetSystem, ScenesAndObjectsFollowTheRoomInsideTheWorlds) {
     a.client().joinOrCreateRoom("R", {});
     ASSERT_TRUE(f.until([&] { return a.client().inRoom(); }));
     ASSERT_TRUE(a.client().loadScene({1, ""}));
-    ASSERT_TRUE(f.until([&] { return a.world->scenes().activeName() == "Race" && !a.client().sceneLoadPending(); }));
+    ASSERT_TRUE(
+        f.until([&] { return a.world->scenes().activeName() == "Race" && !a.client().sceneLoadPending(); }));
     ASSERT_TRUE(a.raceController);
     auto car = a.client().instantiate("Player Cars/brz", {4, 0, 0}, {}, {});
     ASSERT_TRUE(car);

@@ -13,16 +13,21 @@ public:
     explicit Recorder(net::NetClient& c) : client_(c) { c.addCallbacks(*this); }
     ~Recorder() override { client_.removeCallbacks(*this); }
 
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    int count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    bool has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    int count(const std::string& line) const {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
 
     void onConnected() override { lines.push_back("connected"); }
     void onJoinedLobby() override { lines.push_back("joinedLobby"); }
     void onLeftLobby() override { lines.push_back("leftLobby"); }
     void onRoomListUpdate(const std::vector<net::RoomInfo>& rooms, bool full) override {
         for (const auto& r : rooms) {
-            lines.push_back(std::string(full ? "list " : "listChange ") + r.name + " " + std::to_string(r.players) + "/" +
-                            std::to_string(r.maxPlayers) + (r.open ? "" : " closed") + (r.visible ? "" : " hidden") +
+            lines.push_back(std::string(full ? "list " : "listChange ") + r.name + " " +
+                            std::to_string(r.players) + "/" + std::to_string(r.maxPlayers) +
+                            (r.open ? "" : " closed") + (r.visible ? "" : " hidden") +
                             (r.removed ? " removed" : ""));
             lastRooms.push_back(r);
         }
@@ -40,16 +45,24 @@ public:
         lines.push_back("randomFailed " + std::to_string(static_cast<int>(code)));
     }
     void onLeftRoom() override { lines.push_back("leftRoom"); }
-    void onPlayerEntered(const net::NetPlayer& p) override { lines.push_back("entered " + std::to_string(p.actor)); }
-    void onPlayerLeft(const net::NetPlayer& p) override { lines.push_back("left " + std::to_string(p.actor)); }
+    void onPlayerEntered(const net::NetPlayer& p) override {
+        lines.push_back("entered " + std::to_string(p.actor));
+    }
+    void onPlayerLeft(const net::NetPlayer& p) override {
+        lines.push_back("left " + std::to_string(p.actor));
+    }
     void onPlayerPropertiesChanged(const net::NetPlayer& p, const net::Properties& changed) override {
-        for (const auto& [k, v] : changed) lines.push_back("playerProp " + std::to_string(p.actor) + " " + k);
+        for (const auto& [k, v] : changed)
+            lines.push_back("playerProp " + std::to_string(p.actor) + " " + k);
     }
     void onRoomPropertiesChanged(const net::Properties& changed) override {
-        for (const auto& [k, v] : changed) lines.push_back("roomProp " + k);
+        for (const auto& [k, v] : changed)
+            lines.push_back("roomProp " + k);
         if (changed.empty()) lines.push_back("roomProp none");
     }
-    void onMasterSwitched(const net::NetPlayer& p) override { lines.push_back("master " + std::to_string(p.actor)); }
+    void onMasterSwitched(const net::NetPlayer& p) override {
+        lines.push_back("master " + std::to_string(p.actor));
+    }
     void onDisconnected(net::DisconnectCause cause) override {
         lines.push_back(std::string("disconnected ") + net::disconnectCauseName(cause));
     }

@@ -47,7 +47,8 @@ protected:
         EXPECT_TRUE(h.until([&] { return c.isConnectedAndReady(); }));
         return c;
     }
-    NetClient& inRoom(const std::string& nick, const std::string& room = "R1", RoomOptions o = roomOptions()) {
+    NetClient& inRoom(const std::string& nick, const std::string& room = "R1",
+                      RoomOptions o = roomOptions()) {
         NetClient& c = h.addClient(nick);
         EXPECT_TRUE(enterRoom(h, c, room, o));
         return c;
@@ -168,7 +169,8 @@ TEST_P(RoomsContract, PropertiesReachEveryoneWithCallbacks) {
     EXPECT_EQ(std::get<bool>(b.player(1)->properties.at("Ready")), false);
     EXPECT_EQ(std::get<std::string>(b.roomProperties().at("scene")), "Scene_1");
 
-    ASSERT_TRUE(b.setLocalProperties({{"Ready", true}, {"score", 3}, {"speed", 1.5f}, {"tag", std::string("x")}}));
+    ASSERT_TRUE(
+        b.setLocalProperties({{"Ready", true}, {"score", 3}, {"speed", 1.5f}, {"tag", std::string("x")}}));
     ASSERT_TRUE(h.until([&] { return ra.has("playerProp 2 Ready") && rb.has("playerProp 2 Ready"); }));
     EXPECT_EQ(std::get<bool>(a.player(2)->properties.at("Ready")), true);
     EXPECT_EQ(std::get<std::int32_t>(a.player(2)->properties.at("score")), 3);
@@ -377,7 +379,8 @@ TEST_P(RoomsContract, BufferedCallsReplayInOrderWithTheirSenders) {
     std::vector<Heard> heardC;
     controllerC->onCall("NetworkPlayerSpawned", [&](const CallInfo& info, const NetArgs& args) {
         int id = std::get<std::int32_t>(args[0]);
-        heardC.push_back({info.sender, info.senderIsMaster, id, std::get<std::string>(args[1]), c.view(id) != nullptr});
+        heardC.push_back(
+            {info.sender, info.senderIsMaster, id, std::get<std::string>(args[1]), c.view(id) != nullptr});
     });
     bool notBufferedHeard = false;
     controllerC->onCall("NotBuffered", [&](const CallInfo&, const NetArgs&) { notBufferedHeard = true; });
@@ -410,7 +413,8 @@ TEST_P(RoomsContract, CallsToTheMasterAndServerTimeOfSending) {
     vb->onCall("ToMaster", [&](const CallInfo& i, const NetArgs&) { bHeard.push_back(i.sender); });
     h.runFor(0.5);
     double before = b.serverTime();
-    ASSERT_TRUE(vb->call("ToMaster", CallTarget::Master, {std::vector<float>{1, 2}, std::vector<std::string>{"a"}}));
+    ASSERT_TRUE(
+        vb->call("ToMaster", CallTarget::Master, {std::vector<float>{1, 2}, std::vector<std::string>{"a"}}));
     ASSERT_TRUE(h.until([&] { return masterHeard.size() == 1; }));
     EXPECT_EQ(masterHeard[0], 2);
     EXPECT_TRUE(bHeard.empty()) << "a call to the master does not run on the sender";

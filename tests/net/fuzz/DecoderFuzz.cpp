@@ -34,7 +34,8 @@ struct Target {
         std::vector<LinkEvent> events;
         honest->poll(events);
         for (auto& e : events)
-            if (e.kind == LinkEvent::Kind::Received && !decode(e.data)) std::abort(); // the server sent garbage
+            if (e.kind == LinkEvent::Kind::Received && !decode(e.data))
+                std::abort(); // the server sent garbage
         events.clear();
         attacker->poll(events);
     }
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again.size() != size || !std::equal(again.begin(), again.end(), data)) std::abort();
     }
     static Target target; // libFuzzer's entry point has no other place to keep state
-    target.attacker->send(std::span<const std::uint8_t>(data, size), size % 2 ? Delivery::Unreliable : Delivery::Reliable);
+    target.attacker->send(std::span<const std::uint8_t>(data, size),
+                          size % 2 ? Delivery::Unreliable : Delivery::Reliable);
     target.step();
     return 0;
 }
