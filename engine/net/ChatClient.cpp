@@ -177,6 +177,10 @@ void ChatClient::handle(Message& m) {
         notify([&](ChatListener& l) { l.onPrivateMessage(pm->from, pm->text, name); });
     } else if (auto* fs = std::get_if<ChatFriendStatus>(&m)) {
         notify([&](ChatListener& l) { l.onStatusUpdate(fs->user, fs->status, fs->hasMessage, fs->message); });
+    } else if (auto* j = std::get_if<ChatUserJoined>(&m)) {
+        notify([&](ChatListener& l) { l.onUserSubscribed(j->channel, j->user); });
+    } else if (auto* u2 = std::get_if<ChatUserLeft>(&m)) {
+        notify([&](ChatListener& l) { l.onUserUnsubscribed(u2->channel, u2->user); });
     } else if (auto* f = std::get_if<OpFailed>(&m)) {
         log_.warning("chat client: the server refused a request: " + f->message);
         notify([&](ChatListener& l) { l.onError(f->code, f->message); });

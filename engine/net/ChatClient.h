@@ -60,6 +60,8 @@ public:
                                   const std::string& /*channelName*/) {}
     virtual void onStatusUpdate(const std::string& /*user*/, int /*status*/, bool /*gotMessage*/,
                                 const std::string& /*message*/) {}
+    virtual void onUserSubscribed(const std::string& /*channel*/, const std::string& /*user*/) {}
+    virtual void onUserUnsubscribed(const std::string& /*channel*/, const std::string& /*user*/) {}
     virtual void onError(NetError /*code*/, const std::string& /*message*/) {}
 };
 

@@ -68,12 +68,29 @@ bool NetView::isMine() const {
 
 int NetView::addObserver(StreamObserver observer) {
     int handle = nextObserver_++;
-    observers_.push_back({handle, std::move(observer)});
+    (runningObservers_ ? addedWhileRunning_ : observers_).push_back({handle, std::move(observer)});
     return handle;
 }
 
 void NetView::removeObserver(int handle) {
-    std::erase_if(observers_, [handle](const Observer& o) { return o.handle == handle; });
+    std::erase_if(addedWhileRunning_, [handle](const Observer& o) { return o.handle == handle; });
+    for (auto& o : observers_)
+        if (o.handle == handle) o.handle = 0; // erased once no observer runs
+    if (!runningObservers_) std::erase_if(observers_, [](const Observer& o) { return o.handle == 0; });
+}
+
+std::size_t NetView::observerCount() const {
+    auto live =
+        std::count_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.handle != 0; });
+    return static_cast<std::size_t>(live) + addedWhileRunning_.size();
+}
+
+void NetView::endObservers() {
+    if (--runningObservers_ > 0) return;
+    std::erase_if(observers_, [](const Observer& o) { return o.handle == 0; });
+    for (auto& o : addedWhileRunning_)
+        observers_.push_back(std::move(o));
+    addedWhileRunning_.clear();
 }
 
 void NetView::onCall(const std::string& method, CallHandler handler) {
@@ -219,6 +236,17 @@ void NetClient::service() {
             onLinkLost(e.cause);
             break;
         case LinkEvent::Kind::Received: {
+            if (isStreamEvent(e.data)) {
+                // The hottest message: read in place, without building a Message.
+                auto stream = peekStreamEvent(e.data);
+                if (!stream) {
+                    log_.warning("rooms client: dropped a bad message from the server: " + stream.error());
+                    break;
+                }
+                lastHeard_ = now;
+                if (inRoom() && !holding_) receiveStream(*stream);
+                break;
+            }
             auto decoded = decode(e.data);
             if (!decoded) {
                 log_.warning("rooms client: dropped a bad message from the server: " + decoded.error());
@@ -343,9 +371,6 @@ void NetClient::handle(Message& m) {
                        clearRoom();
                        state_ = NetState::ConnectedToServer;
                        notify([](NetCallbacks& c) { c.onLeftRoom(); });
-                   },
-                   [&](StreamEvent& s) {
-                       if (inRoom() && !holding_) receiveStream(s);
                    },
                    [&](auto&) {
                        log_.warning(std::string("rooms client: unexpected ") + messageName(m) + " dropped");
@@ -724,7 +749,13 @@ void NetClient::dispatchCall(NetView& view, const CallInfo& info, const std::str
         return;
     }
     auto handler = it->second; // the handler may replace itself
-    handler(info, args);
+    // A handler that trips over arguments another client sent must not take this client down.
+    try {
+        handler(info, args);
+    } catch (const std::exception& e) {
+        log_.error("rooms client: call '" + method + "' from actor " + std::to_string(info.sender) +
+                   " on view " + std::to_string(view.id()) + " failed: " + e.what());
+    }
 }
 
 void NetClient::writeStreams() {
@@ -740,13 +771,14 @@ void NetClient::writeStreams() {
         msg.seq = streamSeq_;
         msg.reliable = v->sync_ == SyncMode::Reliable;
         std::size_t total = 0;
-        auto observers = v->observers_;
-        for (auto& o : observers) {
+        v->beginObservers();
+        for (std::size_t i = 0; i < v->observers_.size(); ++i) {
             NetStream s;
-            o.fn(s);
+            if (v->observers_[i].handle != 0) runObserver(*v, v->observers_[i].fn, s);
             total += s.bytes().size();
             msg.frames.push_back(s.takeBytes());
         }
+        v->endObservers();
         if (total > limit::kStreamBytes) {
             log_.error("rooms client: the stream of view " + std::to_string(v->id()) +
                        " is too large; tick dropped");
@@ -757,7 +789,16 @@ void NetClient::writeStreams() {
     }
 }
 
-void NetClient::receiveStream(StreamEvent& e) {
+void NetClient::runObserver(NetView& view, const StreamObserver& fn, NetStream& s) {
+    try {
+        fn(s);
+    } catch (const std::exception& e) {
+        log_.error("rooms client: a stream observer of view " + std::to_string(view.id()) +
+                   " failed: " + e.what());
+    }
+}
+
+void NetClient::receiveStream(const StreamEventView& e) {
     auto v = view(e.viewId);
     if (!v) return;
     // Only the controller's stream counts; a stale tick from the same sender is dropped.
@@ -765,12 +806,13 @@ void NetClient::receiveStream(StreamEvent& e) {
     if (v->lastStreamSender_ == e.sender && !seqNewer(e.seq, v->lastStreamSeq_)) return;
     v->lastStreamSender_ = e.sender;
     v->lastStreamSeq_ = e.seq;
-    auto observers = v->observers_;
-    for (std::size_t i = 0; i < observers.size(); ++i) {
-        NetStream s(i < e.frames.size() ? std::span<const std::uint8_t>(e.frames[i])
-                                        : std::span<const std::uint8_t>());
-        observers[i].fn(s);
+    v->beginObservers();
+    for (std::size_t i = 0; i < v->observers_.size(); ++i) {
+        if (v->observers_[i].handle == 0) continue;
+        NetStream s(i < e.frames.count ? e.frames.frames[i] : std::span<const std::uint8_t>());
+        runObserver(*v, v->observers_[i].fn, s);
     }
+    v->endObservers();
 }
 
 } // namespace vl::net

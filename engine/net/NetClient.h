@@ -182,7 +182,8 @@ private:
     void spawnRemote(Instantiated& ev);
     void destroyLocal(int viewId);
     void dispatchCall(NetView& view, const CallInfo& info, const std::string& method, const NetArgs& args);
-    void receiveStream(StreamEvent& ev);
+    void receiveStream(const StreamEventView& ev);
+    void runObserver(NetView& view, const StreamObserver& fn, NetStream& s);
     void writeStreams();
     bool controls(const NetView& view) const;
     template <class F> void notify(F&& f);

@@ -27,6 +27,14 @@ inline bool isScalar(const NetValue& v) {
     return v.index() <= 3;
 }
 
+// The i-th value as T, or the fallback when it is missing or of another type. Arguments come
+// from another client: handlers read them through this rather than trusting their shape.
+template <class T> T argOr(const NetArgs& args, std::size_t i, T fallback = T{}) {
+    if (i < args.size())
+        if (const T* p = std::get_if<T>(&args[i])) return *p;
+    return fallback;
+}
+
 const char* valueKindName(const NetValue& v);
 
 } // namespace vl::net

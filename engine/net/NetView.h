@@ -53,7 +53,7 @@ public:
     // Observers run in the order added, at every serialisation tick. Returns a handle.
     int addObserver(StreamObserver observer);
     void removeObserver(int handle);
-    std::size_t observerCount() const { return observers_.size(); }
+    std::size_t observerCount() const;
 
     void onCall(const std::string& method, CallHandler handler);
     void removeCall(const std::string& method);
@@ -81,7 +81,13 @@ private:
         int handle;
         StreamObserver fn;
     };
+    // Observers run in place; while they run, removals leave a hole and additions wait, so
+    // that an observer may add or remove observers (itself included) safely.
+    void beginObservers() { ++runningObservers_; }
+    void endObservers();
     std::vector<Observer> observers_;
+    std::vector<Observer> addedWhileRunning_;
+    int runningObservers_ = 0;
     int nextObserver_ = 1;
     std::map<std::string, CallHandler> calls_;
     // Stream sequencing: an older tick from the same sender never overwrites a newer one.

@@ -428,6 +428,14 @@ void fields(Is<ChatFriendStatus> auto& m, auto& f) {
     f.boolean(m.hasMessage);
     f.text(m.message, limit::kChatText);
 }
+void fields(Is<ChatUserJoined> auto& m, auto& f) {
+    f.text(m.channel, limit::kName);
+    f.text(m.user, limit::kName);
+}
+void fields(Is<ChatUserLeft> auto& m, auto& f) {
+    f.text(m.channel, limit::kName);
+    f.text(m.user, limit::kName);
+}
 
 template <class T> void Writer::object(const T& t) {
     fields(t, *this);
@@ -499,7 +507,9 @@ constexpr const char* kMessageNames[] = {"Hello",
                                          "ChatUnsubscribed",
                                          "ChatMessage",
                                          "ChatPrivateMessage",
-                                         "ChatFriendStatus"};
+                                         "ChatFriendStatus",
+                                         "ChatUserJoined",
+                                         "ChatUserLeft"};
 static_assert(std::size(kMessageNames) == std::variant_size_v<Message>);
 
 } // namespace
@@ -566,6 +576,28 @@ bool isStream(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == kProtocolVersion && bytes[1] == messageIndex<Stream>();
 }
 
+bool isStreamEvent(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == kProtocolVersion && bytes[1] == messageIndex<StreamEvent>();
+}
+
+namespace {
+// The frames section: a count, then length-prefixed frames, checked as the decoder checks it.
+void readFrames(WireReader& r, FrameList* out) {
+    std::size_t n = r.u8();
+    if (n > limit::kObservers) return r.fail("too many stream frames");
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n && r.ok(); ++i) {
+        std::size_t len = r.u16();
+        total += len;
+        if (total > limit::kStreamBytes) return r.fail("stream too large");
+        auto frame = r.raw(len);
+        if (out) out->frames[i] = frame;
+    }
+    if (out) out->count = n;
+    if (r.ok() && !r.atEnd()) r.fail("trailing bytes");
+}
+} // namespace
+
 Result<StreamView> peekStream(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > limit::kMessageBytes) return Result<StreamView>::failure("message too large");
     if (!isStream(bytes)) return Result<StreamView>::failure("not a stream");
@@ -574,19 +606,22 @@ Result<StreamView> peekStream(std::span<const std::uint8_t> bytes) {
     v.viewId = r.i32();
     v.seq = r.u32();
     v.reliable = r.boolean();
-    std::size_t start = 2 + 9;
-    std::size_t n = r.u8();
-    if (n > limit::kObservers) r.fail("too many stream frames");
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < n && r.ok(); ++i) {
-        std::size_t len = r.u16();
-        total += len;
-        if (total > limit::kStreamBytes) r.fail("stream too large");
-        r.raw(len);
-    }
-    if (r.ok() && !r.atEnd()) r.fail("trailing bytes");
+    readFrames(r, nullptr);
     if (!r.ok()) return Result<StreamView>::failure(std::string("Stream: ") + r.error());
-    v.frames = bytes.subspan(start);
+    v.frames = bytes.subspan(2 + 9);
+    return v;
+}
+
+Result<StreamEventView> peekStreamEvent(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > limit::kMessageBytes) return Result<StreamEventView>::failure("message too large");
+    if (!isStreamEvent(bytes)) return Result<StreamEventView>::failure("not a stream event");
+    WireReader r(bytes.subspan(2));
+    StreamEventView v;
+    v.sender = r.i32();
+    v.viewId = r.i32();
+    v.seq = r.u32();
+    readFrames(r, &v.frames);
+    if (!r.ok()) return Result<StreamEventView>::failure(std::string("StreamEvent: ") + r.error());
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/net/NetValue.h"
 #include "engine/net/Wire.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -315,6 +316,15 @@ struct ChatFriendStatus {
     bool hasMessage = false;
     std::string message;
 };
+// Someone else subscribed to, or left, a channel this client is in.
+struct ChatUserJoined {
+    std::string channel;
+    std::string user;
+};
+struct ChatUserLeft {
+    std::string channel;
+    std::string user;
+};
 
 using Message =
     std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate,
@@ -324,7 +334,7 @@ using Message =
                  AppStats, RoomJoined, RoomLeft, PlayerEntered, PlayerLeft, PlayerProps, RoomProps,
                  MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent, StreamEvent, Kicked,
                  ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
-                 ChatFriendStatus>;
+                 ChatFriendStatus, ChatUserJoined, ChatUserLeft>;
 
 // The message type on the wire is the variant index; names are for logs.
 template <class T, std::size_t I = 0> constexpr std::size_t messageIndex() {
@@ -350,7 +360,20 @@ struct StreamView {
     bool reliable = false;
     std::span<const std::uint8_t> frames; // the frame count and the length-prefixed frames
 };
+// The frames of a received tick, pointing into the message.
+struct FrameList {
+    std::array<std::span<const std::uint8_t>, limit::kObservers> frames{};
+    std::size_t count = 0;
+};
+struct StreamEventView {
+    std::int32_t sender = 0;
+    std::int32_t viewId = 0;
+    std::uint32_t seq = 0;
+    FrameList frames;
+};
 bool isStream(std::span<const std::uint8_t> bytes);
+bool isStreamEvent(std::span<const std::uint8_t> bytes);
+Result<StreamEventView> peekStreamEvent(std::span<const std::uint8_t> bytes);
 Result<StreamView> peekStream(std::span<const std::uint8_t> bytes);
 Bytes encodeStreamEvent(std::int32_t sender, const StreamView& stream);
 

@@ -81,8 +81,14 @@ void ChatService::subscribe(Peer& peer, const ChatSubscribe& m) {
             send_(peer.id, OpFailed{Op::Chat, NetError::NotAllowed, "too many channels"});
             continue;
         }
-        peer.channels.insert(name);
-        subscribers_[name].insert(peer.id);
+        bool fresh = peer.channels.insert(name).second;
+        auto& members = subscribers_[name];
+        if (fresh) {
+            Message joined = ChatUserJoined{name, peer.userId};
+            for (PeerId p : members)
+                send_(p, joined);
+        }
+        members.insert(peer.id);
         ChatSubscribed reply{name, {}};
         auto it = history_.find(name);
         if (it != history_.end() && m.history > 0) {
@@ -96,15 +102,18 @@ void ChatService::subscribe(Peer& peer, const ChatSubscribe& m) {
 void ChatService::unsubscribe(Peer& peer, const std::vector<std::string>& channels) {
     for (const auto& name : channels) {
         if (!peer.channels.erase(name)) continue;
-        dropSubscriber(name, peer.id);
+        dropSubscriber(name, peer.id, peer.userId);
         send_(peer.id, ChatUnsubscribed{name});
     }
 }
 
-void ChatService::dropSubscriber(const std::string& channel, PeerId peer) {
+void ChatService::dropSubscriber(const std::string& channel, PeerId peer, const std::string& userId) {
     auto it = subscribers_.find(channel);
     if (it == subscribers_.end()) return;
     it->second.erase(peer);
+    Message left = ChatUserLeft{channel, userId};
+    for (PeerId p : it->second)
+        send_(p, left);
     // A channel nobody listens to is forgotten with its history, so memory stays bounded by
     // the subscriptions that exist.
     if (it->second.empty()) {
@@ -192,7 +201,7 @@ void ChatService::pushStatus(const std::string& userId) {
 void ChatService::left(Peer& peer) {
     if (peer.kind != PeerKind::Chat) return;
     for (const auto& c : peer.channels)
-        dropSubscriber(c, peer.id);
+        dropSubscriber(c, peer.id, peer.userId);
     removeFriends(peer, std::vector<std::string>(peer.friends.begin(), peer.friends.end()));
     if (auto it = users_.find(peer.userId); it != users_.end() && it->second == &peer) users_.erase(it);
     pushStatus(peer.userId);

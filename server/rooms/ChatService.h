@@ -36,7 +36,7 @@ public:
 private:
     void subscribe(Peer& peer, const net::ChatSubscribe& m);
     void unsubscribe(Peer& peer, const std::vector<std::string>& channels);
-    void dropSubscriber(const std::string& channel, net::PeerId peer);
+    void dropSubscriber(const std::string& channel, net::PeerId peer, const std::string& userId);
     void publish(Peer& peer, const net::ChatPublish& m);
     void sendPrivate(Peer& peer, const net::ChatPrivate& m);
     void addFriends(Peer& peer, const std::vector<std::string>& users);

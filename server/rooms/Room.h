@@ -42,6 +42,22 @@ struct Room {
     std::optional<net::SceneRef> scene;
     std::map<int, RoomObject> objects;
     std::deque<BufferEntry> buffer;
+    std::size_t bufferBytes = 0;
+
+    void buffered(BufferEntry entry) {
+        bufferBytes += entry.bytes.size();
+        buffer.push_back(std::move(entry));
+    }
+    template <class Pred> void dropBuffered(Pred pred) {
+        for (auto it = buffer.begin(); it != buffer.end();) {
+            if (pred(*it)) {
+                bufferBytes -= it->bytes.size();
+                it = buffer.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 
     bool full() const { return static_cast<int>(members.size()) >= options.maxPlayers; }
     bool listed() const { return options.visible; }

@@ -467,10 +467,15 @@ void RoomServer::leaveRoom(Peer& peer, bool tell) {
     markListed(*room, false);
 }
 
+bool RoomServer::bufferHasRoom(const Room& room, std::size_t bytes) const {
+    return room.buffer.size() < limits_.maxBufferPerRoom &&
+           room.bufferBytes + bytes <= limits_.maxBufferBytesPerRoom;
+}
+
 void RoomServer::destroyObject(Room& room, int viewId) {
     room.objects.erase(viewId);
     // A destroyed object's creation and calls are not replayed to anyone.
-    std::erase_if(room.buffer, [viewId](const BufferEntry& e) { return e.viewId == viewId; });
+    room.dropBuffered([viewId](const BufferEntry& e) { return e.viewId == viewId; });
     sendToRoom(room, Destroyed{viewId}, 0);
 }
 
@@ -521,8 +526,7 @@ void RoomServer::instantiate(Peer& peer, Instantiate& m) {
     if (m.roomObject && room->master != peer.actor)
         return reject(peer, "room object from a client that is not the master");
     if (m.templatePath.empty()) return reject(peer, "instantiation without a template");
-    if (room->objects.size() >= limits_.maxObjectsPerRoom ||
-        room->buffer.size() >= limits_.maxBufferPerRoom) {
+    if (room->objects.size() >= limits_.maxObjectsPerRoom || !bufferHasRoom(*room)) {
         send(peer, OpFailed{Op::Room, NetError::NotAllowed, "the room holds too many objects"});
         return;
     }
@@ -532,7 +536,7 @@ void RoomServer::instantiate(Peer& peer, Instantiate& m) {
     int viewId = m.viewId;
     Bytes bytes = encode(Instantiated{peer.actor, owner, clock_(), std::move(m)});
     sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
-    room->buffer.push_back(BufferEntry{peer.actor, viewId, true, std::move(bytes)});
+    room->buffered(BufferEntry{peer.actor, viewId, true, std::move(bytes)});
 }
 
 void RoomServer::destroy(Peer& peer, Destroy& m) {
@@ -544,7 +548,7 @@ void RoomServer::destroy(Peer& peer, Destroy& m) {
         return reject(peer,
                       "destroy of view " + std::to_string(m.viewId) + " by a client that does not own it");
     room->objects.erase(it);
-    std::erase_if(room->buffer, [&](const BufferEntry& e) { return e.viewId == m.viewId; });
+    room->dropBuffered([&](const BufferEntry& e) { return e.viewId == m.viewId; });
     sendToRoom(*room, Destroyed{m.viewId}, peer.actor);
 }
 
@@ -562,12 +566,12 @@ void RoomServer::call(Peer& peer, Call& m) {
         sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
         break;
     case CallTarget::AllBuffered:
-        if (room->buffer.size() >= limits_.maxBufferPerRoom) {
+        if (!bufferHasRoom(*room, bytes.size())) {
             send(peer, OpFailed{Op::Room, NetError::NotAllowed, "the room's buffer is full"});
             return;
         }
         sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
-        room->buffer.push_back(BufferEntry{peer.actor, m.viewId, false, std::move(bytes)});
+        room->buffered(BufferEntry{peer.actor, m.viewId, false, std::move(bytes)});
         break;
     case CallTarget::Master:
         if (!fromMaster) sendBytes(room->members[room->master].peer, bytes, Delivery::Reliable);

@@ -91,6 +91,7 @@ private:
     Room* roomOf(Peer& peer);
     std::optional<std::string> roomRefusal(const Peer& peer, const Room& room, net::NetError& code) const;
     void destroyObject(Room& room, int viewId);
+    bool bufferHasRoom(const Room& room, std::size_t bytes = net::limit::kMessageBytes) const;
     void markListed(const Room& room, bool removed);
     void flushLobby();
 

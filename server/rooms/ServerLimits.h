@@ -11,6 +11,7 @@ struct ServerLimits {
     int maxPlayersPerRoom = 32; // also the size of a room created with maxPlayers 0
     std::size_t maxObjectsPerRoom = 4096;
     std::size_t maxBufferPerRoom = 8192; // buffered creations and calls
+    std::size_t maxBufferBytesPerRoom = 4 * 1024 * 1024;
     std::size_t maxPropertiesPerEntity = 32;
     double idleTimeout = 10.0; // seconds of silence before a peer is dropped
 

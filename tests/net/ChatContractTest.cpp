@@ -34,6 +34,12 @@ struct ChatLog : ChatListener {
     void onStatusUpdate(const std::string& user, int status, bool gotMessage, const std::string& m) override {
         lines.push_back("status " + user + " " + std::to_string(status) + (gotMessage ? " " + m : ""));
     }
+    void onUserSubscribed(const std::string& ch, const std::string& user) override {
+        lines.push_back("userJoined " + ch + " " + user);
+    }
+    void onUserUnsubscribed(const std::string& ch, const std::string& user) override {
+        lines.push_back("userLeft " + ch + " " + user);
+    }
     void onError(NetError code, const std::string&) override {
         lines.push_back("error " + std::to_string(static_cast<int>(code)));
     }
@@ -77,8 +83,11 @@ TEST_P(ChatContract, ChannelsCarryMessagesWithHistoryAndEcho) {
     ASSERT_TRUE(h.until([&] { return la.has("All bob: hi") && lb.has("All bob: hi"); }));
     EXPECT_FALSE(la.has("Crew bob: hi"));
 
+    EXPECT_TRUE(la.has("userJoined All bob"));
+    EXPECT_FALSE(la.has("userJoined Crew bob"));
     ASSERT_TRUE(b.unsubscribe({"All"}));
     ASSERT_TRUE(h.until([&] { return lb.has("unsubscribed All"); }));
+    EXPECT_TRUE(h.until([&] { return la.has("userLeft All bob"); }));
     EXPECT_EQ(b.channel("All"), nullptr);
     a.publish("All", "after");
     ASSERT_TRUE(h.until([&] { return la.has("All alice: after"); }));

@@ -54,6 +54,7 @@ std::vector<Message> samples() {
         ChatSubscribed{"All", {ChatLine{"a", "hi"}}},
         ChatPrivateMessage{"a", "b", "psst"},
         ChatFriendStatus{"b", 2, false, ""},
+        ChatUserJoined{"All", "b"},
     };
 }
 
