@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -168,13 +169,21 @@ Figures runRooms(int rooms, const Options& o, Log& log) {
             for (int i = t; i < clients; i += threads)
                 roomOf.push_back(i / kPlayersPerRoom);
             std::vector<bool> joined(mine.size(), false), spawned(mine.size(), false);
+            // Each client joins at its own millisecond of the tick, so that the clients' ticks
+            // (which start when they enter their room) are spread as independent players' are.
+            std::vector<double> joinAt(mine.size(), -1);
             std::vector<std::set<int>> watched(mine.size());
             std::vector<std::size_t> viewsSeen(mine.size(), 0);
             while (!stop) {
                 for (std::size_t k = 0; k < mine.size(); ++k) {
                     NetClient& c = *mine[k];
                     c.service();
-                    if (!joined[k] && c.isConnectedAndReady() && !c.inRoom()) {
+                    if (!joined[k] && c.isConnectedAndReady() && joinAt[k] < 0) {
+                        double now = epoch.seconds();
+                        double slot = static_cast<double>((t + k * threads) % 20) / 1000.0;
+                        joinAt[k] = now - std::fmod(now, 0.02) + 0.02 + slot;
+                    }
+                    if (!joined[k] && joinAt[k] >= 0 && epoch.seconds() >= joinAt[k] && !c.inRoom()) {
                         RoomOptions ro;
                         ro.maxPlayers = kPlayersPerRoom;
                         c.joinOrCreateRoom("room" + std::to_string(roomOf[k]), ro);

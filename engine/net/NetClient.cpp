@@ -270,16 +270,19 @@ void NetClient::service() {
         // A few quick samples first so that the clock settles soon after connecting.
         nextPing_ = now + (pingsSent_++ < 4 ? 0.1 : 1.0);
     }
+    bool wrote = false;
     if (inRoom() && !holding_) {
         double interval = 1.0 / std::max(1, settings_.serializationRate);
         if (now >= nextSerialize_) {
-            writeStreams();
+            wrote = writeStreams();
             nextSerialize_ += interval;
             if (nextSerialize_ <= now) nextSerialize_ = now + interval;
         }
     }
+    // A tick just written goes out at once: waiting for the next flush (or the next frame's
+    // poll) would add up to a frame of latency to every stream.
     double flushInterval = 1.0 / std::max(1, settings_.sendRate);
-    if (now >= nextFlush_ && link_) {
+    if ((wrote || now >= nextFlush_) && link_) {
         link_->flush();
         nextFlush_ += flushInterval;
         if (nextFlush_ <= now) nextFlush_ = now + flushInterval;
@@ -758,11 +761,11 @@ void NetClient::dispatchCall(NetView& view, const CallInfo& info, const std::str
     }
 }
 
-void NetClient::writeStreams() {
+bool NetClient::writeStreams() {
     std::vector<std::shared_ptr<NetView>> mine;
     for (auto& [id, v] : views_)
         if (v->sync_ != SyncMode::Off && !v->observers_.empty() && controls(*v)) mine.push_back(v);
-    if (mine.empty()) return;
+    if (mine.empty()) return false;
     ++streamSeq_;
     for (auto& v : mine) {
         if (!v->alive()) continue;
@@ -787,6 +790,7 @@ void NetClient::writeStreams() {
         send(Message{std::move(msg)},
              v->sync_ == SyncMode::Reliable ? Delivery::Reliable : Delivery::Unreliable);
     }
+    return true;
 }
 
 void NetClient::runObserver(NetView& view, const StreamObserver& fn, NetStream& s) {

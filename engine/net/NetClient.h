@@ -184,7 +184,7 @@ private:
     void dispatchCall(NetView& view, const CallInfo& info, const std::string& method, const NetArgs& args);
     void receiveStream(const StreamEventView& ev);
     void runObserver(NetView& view, const StreamObserver& fn, NetStream& s);
-    void writeStreams();
+    bool writeStreams();
     bool controls(const NetView& view) const;
     template <class F> void notify(F&& f);
 
