@@ -112,7 +112,7 @@ void ChatClient::service() {
         } else if (e.kind == LinkEvent::Kind::Disconnected) {
             lost(e.cause);
         } else {
-            auto decoded = decode(e.data);
+            auto decoded = decode(e.data, limit::kServerMessageBytes);
             if (!decoded) {
                 log_.warning("chat client: dropped a bad message from the server: " + decoded.error());
                 continue;

@@ -247,7 +247,7 @@ void NetClient::service() {
                 if (inRoom() && !holding_) receiveStream(*stream);
                 break;
             }
-            auto decoded = decode(e.data);
+            auto decoded = decode(e.data, limit::kServerMessageBytes);
             if (!decoded) {
                 log_.warning("rooms client: dropped a bad message from the server: " + decoded.error());
                 break;

@@ -646,8 +646,8 @@ Bytes encode(const Message& m) {
     return w.take();
 }
 
-Result<Message> decode(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > limit::kMessageBytes) return Result<Message>::failure("message too large");
+Result<Message> decode(std::span<const std::uint8_t> bytes, std::size_t maxBytes) {
+    if (bytes.size() > maxBytes) return Result<Message>::failure("message too large");
     WireReader r(bytes);
     auto version = r.u8();
     auto type = r.u8();

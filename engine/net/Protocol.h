@@ -19,7 +19,9 @@ inline constexpr std::uint8_t kProtocolVersion = 1;
 
 // Field limits shared by both ends; the decoder enforces them.
 namespace limit {
-inline constexpr std::size_t kMessageBytes = 16 * 1024;
+inline constexpr std::size_t kMessageBytes = 16 * 1024; // from a client
+// From the server: a room's state or the lobby's list can be larger than one client's message.
+inline constexpr std::size_t kServerMessageBytes = 1024 * 1024;
 inline constexpr std::size_t kStreamBytes = 1200;
 inline constexpr std::size_t kName = 64;       // nicknames, room names, user ids, channels
 inline constexpr std::size_t kMethod = 64;     // call names
@@ -350,7 +352,7 @@ inline const char* messageName(const Message& m) {
 
 Bytes encode(const Message& m);
 // Validates everything: version, type, every length and count, every enum, no trailing bytes.
-Result<Message> decode(std::span<const std::uint8_t> bytes);
+Result<Message> decode(std::span<const std::uint8_t> bytes, std::size_t maxBytes = limit::kMessageBytes);
 
 // The hottest message gets a path without copies: a Stream is checked exactly as decode()
 // checks it, and relayed as the StreamEvent the others receive with its frames as they came.

@@ -17,6 +17,37 @@ template <class T> bool is(const Message& m) {
     return std::holds_alternative<T>(m);
 }
 
+// Rough wire size of a property set: what its cap is measured in.
+std::size_t propertyBytes(const Properties& p) {
+    std::size_t n = 0;
+    for (const auto& [k, v] : p) {
+        n += k.size() + 3;
+        if (auto* s = std::get_if<std::string>(&v))
+            n += s->size() + 2;
+        else
+            n += 4;
+    }
+    return n;
+}
+
+// The lobby's list goes out in chunks, so that no message outgrows what a client accepts;
+// the first chunk carries the "full list" mark, the rest read as changes.
+constexpr std::size_t kRoomListChunk = 64;
+std::vector<Bytes> encodeRoomList(const std::vector<RoomListEntry>& entries, bool full) {
+    std::vector<Bytes> out;
+    std::size_t i = 0;
+    do {
+        RoomList list;
+        list.full = full && i == 0;
+        auto end = std::min(entries.size(), i + kRoomListChunk);
+        list.rooms.assign(entries.begin() + static_cast<std::ptrdiff_t>(i),
+                          entries.begin() + static_cast<std::ptrdiff_t>(end));
+        out.push_back(encode(list));
+        i = end;
+    } while (i < entries.size());
+    return out;
+}
+
 bool isChatMessage(const Message& m) {
     return is<ChatSubscribe>(m) || is<ChatUnsubscribe>(m) || is<ChatPublish>(m) || is<ChatPrivate>(m) ||
            is<ChatAddFriends>(m) || is<ChatRemoveFriends>(m) || is<ChatSetStatus>(m);
@@ -296,8 +327,7 @@ void RoomServer::dispatch(Peer& peer, Message& m) {
 }
 
 void RoomServer::hello(Peer& peer, Hello& m) {
-    if (m.properties.size() > limits_.maxPropertiesPerEntity)
-        return kick(peer, DisconnectCause::Rejected, "too many properties");
+    if (!propertiesFit(m.properties)) return kick(peer, DisconnectCause::Rejected, "too many properties");
     peer.kind = PeerKind::Rooms;
     peer.appVersion = m.appVersion;
     peer.nickname = m.nickname;
@@ -314,12 +344,11 @@ void RoomServer::joinLobby(Peer& peer) {
     if (peer.room) return reject(peer, "join lobby from inside a room");
     peer.inLobby = true;
     send(peer, LobbyJoined{});
-    RoomList list;
-    list.full = true;
+    std::vector<RoomListEntry> entries;
     for (auto& [name, r] : rooms_)
-        if (r->listed() && r->appVersion == peer.appVersion && list.rooms.size() < limit::kList)
-            list.rooms.push_back(r->listEntry(false));
-    send(peer, list);
+        if (r->listed() && r->appVersion == peer.appVersion) entries.push_back(r->listEntry(false));
+    for (const auto& bytes : encodeRoomList(entries, true))
+        sendBytes(peer.id, bytes, Delivery::Reliable);
 }
 
 void RoomServer::leaveLobby(Peer& peer, bool tell) {
@@ -334,20 +363,25 @@ void RoomServer::markListed(const Room& room, bool removed) {
 
 void RoomServer::flushLobby() {
     if (lobbyChanges_.empty()) return;
-    std::map<std::string, RoomList> byVersion;
-    for (auto& [name, change] : lobbyChanges_) {
-        auto& list = byVersion[change.first];
-        if (list.rooms.size() < limit::kList) list.rooms.push_back(change.second);
-    }
+    std::map<std::string, std::vector<RoomListEntry>> byVersion;
+    for (auto& [name, change] : lobbyChanges_)
+        byVersion[change.first].push_back(change.second);
     lobbyChanges_.clear();
-    std::map<std::string, Bytes> encoded;
-    for (auto& [version, list] : byVersion)
-        encoded[version] = encode(list);
+    std::map<std::string, std::vector<Bytes>> encoded;
+    for (auto& [version, entries] : byVersion)
+        encoded[version] = encodeRoomList(entries, false);
     for (auto& [id, p] : peers_) {
         if (!p->inLobby || p->closing) continue;
         auto it = encoded.find(p->appVersion);
-        if (it != encoded.end()) sendBytes(id, it->second, Delivery::Reliable);
+        if (it == encoded.end()) continue;
+        for (const auto& bytes : it->second)
+            sendBytes(id, bytes, Delivery::Reliable);
     }
+}
+
+bool RoomServer::propertiesFit(const Properties& p) const {
+    return p.size() <= limits_.maxPropertiesPerEntity &&
+           propertyBytes(p) <= limits_.maxPropertyBytesPerEntity;
 }
 
 // ---- rooms ----
@@ -359,7 +393,7 @@ void RoomServer::createRoom(Peer& peer, const std::string& name, const RoomOptio
         return send(peer, OpFailed{op, NetError::RoomNameTaken, "a room named " + name + " exists"});
     if (static_cast<int>(rooms_.size()) >= limits_.maxRooms)
         return send(peer, OpFailed{op, NetError::ServerFull, "the server has no room for more rooms"});
-    if (options.properties.size() > limits_.maxPropertiesPerEntity)
+    if (!propertiesFit(options.properties))
         return send(peer, OpFailed{op, NetError::InvalidRequest, "too many room properties"});
     auto room = std::make_unique<Room>();
     room->name = name;
@@ -485,7 +519,7 @@ void RoomServer::setPlayerProps(Peer& peer, SetPlayerProps& m) {
     Properties merged = target;
     for (auto& [k, v] : m.properties)
         merged[k] = v;
-    if (merged.size() > limits_.maxPropertiesPerEntity) return reject(peer, "too many player properties");
+    if (!propertiesFit(merged)) return reject(peer, "too many player properties");
     target = std::move(merged);
     if (room) sendToRoom(*room, PlayerProps{peer.actor, std::move(m.properties)}, 0);
 }
@@ -500,7 +534,7 @@ void RoomServer::setRoomProps(Peer& peer, SetRoomProps& m) {
     Properties merged = room->options.properties;
     for (auto& [k, v] : m.properties)
         merged[k] = v;
-    if (merged.size() > limits_.maxPropertiesPerEntity) return reject(peer, "too many room properties");
+    if (!propertiesFit(merged)) return reject(peer, "too many room properties");
     room->options.properties = std::move(merged);
     if (m.open) room->options.open = *m.open;
     if (m.visible) room->options.visible = *m.visible;

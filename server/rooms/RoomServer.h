@@ -94,6 +94,7 @@ private:
     bool bufferHasRoom(const Room& room, std::size_t bytes = net::limit::kMessageBytes) const;
     void markListed(const Room& room, bool removed);
     void flushLobby();
+    bool propertiesFit(const net::Properties& p) const;
 
     Log& log_;
     net::ServerTransport& transport_;

@@ -13,7 +13,8 @@ struct ServerLimits {
     std::size_t maxBufferPerRoom = 8192; // buffered creations and calls
     std::size_t maxBufferBytesPerRoom = 4 * 1024 * 1024;
     std::size_t maxPropertiesPerEntity = 32;
-    double idleTimeout = 10.0; // seconds of silence before a peer is dropped
+    std::size_t maxPropertyBytesPerEntity = 2048; // keys and values of one player or room
+    double idleTimeout = 10.0;                    // seconds of silence before a peer is dropped
 
     // Flood control: a token bucket per peer and lane; a message that finds its bucket empty
     // is dropped and counts as a strike, as does a malformed or out-of-place message.

@@ -526,6 +526,54 @@ TEST_P(RoomsContract, DisconnectTellsTheCallbackAtTheNextService) {
     EXPECT_EQ(a.localActor(), 1) << "a new room after the last player left";
 }
 
+// More rooms than one list message holds: the lobby still learns of every one.
+TEST(RoomsLobby, ListsManyRoomsInChunks) {
+    Harness h(Transport::InProcess);
+    constexpr int kRooms = 150;
+    NetClient& watcher = h.addClient("watcher");
+    Recorder rw(watcher);
+    std::vector<NetClient*> makers;
+    for (int k = 0; k < kRooms; ++k) {
+        NetClient& c = h.addClient("m" + std::to_string(k));
+        makers.push_back(&c);
+        c.connect();
+    }
+    ASSERT_TRUE(h.until([&] {
+        return std::all_of(makers.begin(), makers.end(),
+                           [](NetClient* c) { return c->isConnectedAndReady(); });
+    }));
+    for (int k = 0; k < kRooms; ++k)
+        makers[k]->createRoom("room" + std::to_string(k), {});
+    ASSERT_TRUE(h.until([&] { return h.server().roomCount() == kRooms; }));
+    watcher.connect();
+    ASSERT_TRUE(h.until([&] { return watcher.isConnectedAndReady(); }));
+    watcher.joinLobby();
+    ASSERT_TRUE(h.until([&] { return rw.lastRooms.size() == kRooms; }));
+    auto starts = [&](const std::string& prefix) {
+        return std::count_if(rw.lines.begin(), rw.lines.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_GT(starts("list room"), 0) << "the first chunk is marked as the full list";
+    EXPECT_GT(starts("listChange room"), 0) << "the later chunks follow as changes";
+    EXPECT_EQ(starts("list room") + starts("listChange room"), kRooms);
+}
+
+TEST(RoomsLobby, OversizedPropertiesAreRefusedByTheServer) {
+    Harness h(Transport::InProcess);
+    NetClient& a = h.addClient("a");
+    NetClient& b = h.addClient("b");
+    ASSERT_TRUE(enterRoom(h, a, "R"));
+    ASSERT_TRUE(enterRoom(h, b, "R"));
+    Recorder rb(b);
+    // Within the client's per-value limit, beyond the server's per-player budget.
+    ASSERT_TRUE(a.setLocalProperties({{"bio", std::string(3000, 'x')}}));
+    ASSERT_TRUE(a.setLocalProperties({{"Ready", true}}));
+    ASSERT_TRUE(h.until([&] { return rb.has("playerProp 1 Ready"); }));
+    EXPECT_FALSE(rb.has("playerProp 1 bio"));
+    EXPECT_EQ(b.player(1)->properties.count("bio"), 0u);
+    EXPECT_TRUE(h.log.contains("too many player properties"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, RoomsContract, ::testing::Values(Transport::InProcess, Transport::Enet),
                          [](const auto& info) { return transportName(info.param); });
 
