@@ -15,7 +15,7 @@ using namespace vl::net;
 // A client speaking the wire protocol by hand.
 class RawClient {
 public:
-    RawClient(Harness& h) : h_(h), link_(h.rawLink()) { link_->open(); }
+    explicit RawClient(Harness& h) : link_(h.rawLink()) { link_->open(); }
     bool connected() {
         pump();
         return connected_;
@@ -44,7 +44,6 @@ public:
     std::vector<Message> received;
 
 private:
-    Harness& h_;
     std::unique_ptr<ClientLink> link_;
     bool connected_ = false, closed_ = false;
 };
