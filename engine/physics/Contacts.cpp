@@ -17,8 +17,8 @@ constexpr float touchGap = 0.01f;
 
 Vec3 velocityAt(const detail::ColliderState& c, const btVector3& point) {
     if (!c.body || !c.body->rb) return Vec3::zero();
-    const btRigidBody& rb = *c.body->rb;
-    return fromBt(rb.getVelocityInLocalPoint(point - rb.getCenterOfMassPosition()));
+    const detail::BodyState& b = *c.body;
+    return fromBt(b.preLinear + b.preAngular.cross(point - b.preCom));
 }
 
 // The entities whose components hear about a collider: its own and its body's.

@@ -75,6 +75,8 @@ struct BodyState {
     int layer = 0;
     LayerMask exclude = 0;
     Vec3 com;                      // centre of mass in the entity frame
+    // Velocities going into the solver (contacts report the approach, not the rebound).
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
 };
 
 struct JointState {

@@ -39,6 +39,14 @@ void PhysicsWorld::step(float dt) {
     m.removedSerials.clear();
     m.sync();
     m.preStep(dt);
+    for (auto& b : m.bodies)
+        if (b->inBullet) {
+            // Gravity is part of the approach speed of a falling body.
+            const btVector3 g = b->body->isKinematic() ? btVector3(0, 0, 0) : b->rb->getGravity() * b->rb->getLinearFactor();
+            b->preLinear = b->rb->getLinearVelocity() + g * dt;
+            b->preAngular = b->rb->getAngularVelocity();
+            b->preCom = b->rb->getCenterOfMassPosition();
+        }
     m.dynamics->stepSimulation(dt, 0, dt);
     m.postStep();
     m.checkJoints();

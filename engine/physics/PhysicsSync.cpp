@@ -367,6 +367,9 @@ void PhysicsWorld::Impl::rebuildJoint(detail::JointState& j) {
     j.constraint->setLinearUpperLimit(linHi);
     j.constraint->setAngularLowerLimit(angLo);
     j.constraint->setAngularUpperLimit(angHi);
+    // Firm stops: the default error correction lets a swinging load drift off its anchor.
+    for (int axis = 0; axis < 6; ++axis)
+        j.constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
     const float breakLimit = std::min(joint.breakForce(), joint.breakTorque());
     if (std::isfinite(breakLimit)) j.constraint->setBreakingImpulseThreshold(breakLimit * lastDt);
     dynamics->addConstraint(j.constraint.get(), true);
