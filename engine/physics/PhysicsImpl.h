@@ -193,8 +193,8 @@ struct PhysicsWorld::Impl {
         Wheel* wheel = nullptr;
         bool active = false, grounded = false;
         Vec3 mount, up, forward;
-        float distance = 0, extension = 0, spin = 0;
-        btVector3 point{0, 0, 0}, normal{0, 1, 0};
+        float distance = 0, extension = 0, spin = 0, load = 0, distanceRate = 0;
+        btVector3 point{0, 0, 0}, normal{0, 1, 0}, bottom{0, 0, 0}, app{0, 0, 0};
         detail::ColliderState* ground = nullptr;
         WheelHit hit;
     };

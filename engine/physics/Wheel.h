@@ -52,9 +52,9 @@ class RigidBody;
 // Grip against slip: rises from (0, 0) to the extremum, falls to the asymptote, flat beyond.
 // Between keys it follows a smooth (Hermite, zero-slope at the extremum) segment.
 struct FrictionCurve {
-    float extremumSlip = 1.0f;
+    float extremumSlip = 0.4f;
     float extremumValue = 1.0f;
-    float asymptoteSlip = 2.0f;
+    float asymptoteSlip = 0.8f;
     float asymptoteValue = 0.5f;
     float stiffness = 1.0f;
 
@@ -87,8 +87,8 @@ struct WheelInputs {
     float motorTorque = 0;         // N·m, signed (positive drives forward)
     float brakeTorque = 0;         // N·m, >= 0
     float steerAngle = 0;          // degrees about the wheel's up axis (positive turns right)
-    FrictionCurve forwardFriction{1.0f, 1.0f, 2.0f, 0.5f, 1.0f};
-    FrictionCurve sidewaysFriction{0.35f, 1.0f, 0.8f, 0.75f, 1.0f};
+    FrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    FrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
     float wheelDampingRate = 0.25f; // N·m per rad/s
 };
 
