@@ -153,6 +153,7 @@ private:
     void queueLinear(Vec3 worldForce, ForceMode mode);
     void queueAngular(Vec3 worldTorque, ForceMode mode);
     void touched(); // wakes the body and tells the world
+    bool accept(bool ok, const char* what) const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

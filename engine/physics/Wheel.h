@@ -99,36 +99,39 @@ struct VehicleSubsteps {
 };
 
 class Wheel : public Copyable<Wheel> {
+    // Inputs and set-up refuse non-finite values (they keep the fallback instead).
+    static float finiteOr(float v, float fallback) { return v - v == 0 ? v : fallback; }
+
 public:
     Wheel() = default;
     Wheel(const Wheel&) = default;
 
     // --- per-step inputs
     float motorTorque() const { return in_.motorTorque; }
-    void setMotorTorque(float newtonMetres) { in_.motorTorque = newtonMetres; }
+    void setMotorTorque(float newtonMetres) { in_.motorTorque = finiteOr(newtonMetres, 0); }
     float brakeTorque() const { return in_.brakeTorque; }
-    void setBrakeTorque(float newtonMetres) { in_.brakeTorque = newtonMetres < 0 ? 0 : newtonMetres; }
+    void setBrakeTorque(float newtonMetres) { in_.brakeTorque = newtonMetres > 0 ? finiteOr(newtonMetres, 0) : 0; }
     float steerAngle() const { return in_.steerAngle; }
-    void setSteerAngle(float degrees) { in_.steerAngle = degrees; }
+    void setSteerAngle(float degrees) { in_.steerAngle = finiteOr(degrees, 0); }
     const FrictionCurve& forwardFriction() const { return in_.forwardFriction; }
-    void setForwardFriction(const FrictionCurve& c) { in_.forwardFriction = c; }
+    void setForwardFriction(const FrictionCurve& c);
     const FrictionCurve& sidewaysFriction() const { return in_.sidewaysFriction; }
-    void setSidewaysFriction(const FrictionCurve& c) { in_.sidewaysFriction = c; }
+    void setSidewaysFriction(const FrictionCurve& c);
     float wheelDampingRate() const { return in_.wheelDampingRate; }
-    void setWheelDampingRate(float r) { in_.wheelDampingRate = r < 0 ? 0 : r; }
+    void setWheelDampingRate(float r) { in_.wheelDampingRate = r > 0 ? finiteOr(r, 0) : 0; }
     const WheelInputs& inputs() const { return in_; }
 
     // --- set-up
     float radius() const { return radius_; }
-    void setRadius(float metres) { radius_ = metres > 1e-3f ? metres : 1e-3f; }
+    void setRadius(float metres) { radius_ = metres > 1e-3f ? finiteOr(metres, radius_) : 1e-3f; }
     float mass() const { return mass_; }
-    void setMass(float kg) { mass_ = kg > 1e-3f ? kg : 1e-3f; }
+    void setMass(float kg) { mass_ = kg > 1e-3f ? finiteOr(kg, mass_) : 1e-3f; }
     float suspensionDistance() const { return suspensionDistance_; }
-    void setSuspensionDistance(float metres) { suspensionDistance_ = metres > 0 ? metres : 0; }
+    void setSuspensionDistance(float metres) { suspensionDistance_ = metres > 0 ? finiteOr(metres, suspensionDistance_) : 0; }
     const SuspensionSpring& suspensionSpring() const { return spring_; }
-    void setSuspensionSpring(const SuspensionSpring& s) { spring_ = s; }
+    void setSuspensionSpring(const SuspensionSpring& s);
     float forceAppPointDistance() const { return forceAppPointDistance_; }
-    void setForceAppPointDistance(float metres) { forceAppPointDistance_ = metres; }
+    void setForceAppPointDistance(float metres) { forceAppPointDistance_ = finiteOr(metres, 0); }
     // Sets the body's sub-stepping (shared by all wheels of the body).
     void configureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
     const VehicleSubsteps& vehicleSubsteps() const { return substeps_; }

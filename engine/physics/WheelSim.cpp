@@ -54,6 +54,7 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
         spec.layers = cfg().collisionMask(w.entity().layer());
         spec.hitTriggers = false;
         spec.excludeBody = &b;
+        spec.excludeRoot = &B.entity(); // parts with bodies of their own below the vehicle too
         RawHit hit;
         if (rayClosest(toBt(k.mount), toBt(k.mount - k.up * reach), spec, hit)) {
             k.grounded = true;
