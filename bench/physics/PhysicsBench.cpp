@@ -6,10 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +34,8 @@ vl::Vec3 gridSpot(int i) {
 }
 
 // Runs the timed loop and reports the per-car figures from its own clock.
-template <class F> void measure(benchmark::State& state, int cars, F&& step, float averageSpeed(void*), void* ctx) {
+template <class F>
+void measure(benchmark::State& state, int cars, F&& step, float averageSpeed(void*), void* ctx) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         step();
@@ -62,7 +63,8 @@ void BM_StepOurWheels(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     vl::World world(quiet());
     vl::physics::install(world);
-    auto data = std::make_shared<vl::TerrainData>(fieldSamples, fieldSamples, vl::Vec3{fieldSize, 10, fieldSize});
+    auto data =
+        std::make_shared<vl::TerrainData>(fieldSamples, fieldSamples, vl::Vec3{fieldSize, 10, fieldSize});
     vl::Entity& terrain = world.createEntity("Terrain");
     terrain.transform().setPosition({-fieldSize / 2, 0, -fieldSize / 2});
     terrain.add<vl::HeightfieldCollider>(data);
@@ -77,7 +79,9 @@ void BM_StepOurWheels(benchmark::State& state) {
         shell.add<vl::BoxCollider>(vl::Vec3{1.8f, 0.6f, 4});
         cars[i].body = &root.add<vl::RigidBody>();
         cars[i].body->setMass(mass);
-        const vl::Vec3 mounts[4] = {{-halfTrack, 0, halfBase}, {halfTrack, 0, halfBase}, {-halfTrack, 0, -halfBase},
+        const vl::Vec3 mounts[4] = {{-halfTrack, 0, halfBase},
+                                    {halfTrack, 0, halfBase},
+                                    {-halfTrack, 0, -halfBase},
                                     {halfTrack, 0, -halfBase}};
         for (int w = 0; w < 4; ++w) {
             vl::Entity& we = world.createEntity("Wheel", &root);
@@ -103,13 +107,16 @@ void BM_StepOurWheels(benchmark::State& state) {
     };
     for (int i = 0; i < 250; ++i)
         drive(); // settle and get going
-    measure(state, n, drive, [](void* p) {
-        auto& list = *static_cast<std::vector<OurCar>*>(p);
-        float sum = 0;
-        for (auto& c : list)
-            sum += c.body->velocity().length();
-        return sum / static_cast<float>(list.size());
-    }, &cars);
+    measure(
+        state, n, drive,
+        [](void* p) {
+            auto& list = *static_cast<std::vector<OurCar>*>(p);
+            float sum = 0;
+            for (auto& c : list)
+                sum += c.body->velocity().length();
+            return sum / static_cast<float>(list.size());
+        },
+        &cars);
 }
 
 // The reference: Bullet's ray-cast vehicle with the same chassis and wheel layout.
@@ -178,13 +185,16 @@ void BM_StepBulletVehicle(benchmark::State& state) {
     };
     for (int i = 0; i < 250; ++i)
         drive();
-    measure(state, n, drive, [](void* p) {
-        auto& list = *static_cast<std::vector<std::unique_ptr<btRaycastVehicle>>*>(p);
-        float sum = 0;
-        for (auto& v : list)
-            sum += std::abs(v->getCurrentSpeedKmHour()) / 3.6f;
-        return sum / static_cast<float>(list.size());
-    }, &vehicles);
+    measure(
+        state, n, drive,
+        [](void* p) {
+            auto& list = *static_cast<std::vector<std::unique_ptr<btRaycastVehicle>>*>(p);
+            float sum = 0;
+            for (auto& v : list)
+                sum += std::abs(v->getCurrentSpeedKmHour()) / 3.6f;
+            return sum / static_cast<float>(list.size());
+        },
+        &vehicles);
     for (auto& v : vehicles)
         dynamics.removeAction(v.get());
     for (auto& b : bodies)

@@ -20,7 +20,9 @@ bool finite(Quat q) {
 
 // A non-finite value would poison the whole simulation: it is refused with an error.
 bool RigidBody::accept(bool ok, const char* what) const {
-    if (!ok) world().log().error(std::string("RigidBody on ") + entity().name() + ": ignored a non-finite " + what);
+    if (!ok)
+        world().log().error(std::string("RigidBody on ") + entity().name() + ": ignored a non-finite " +
+                            what);
     return ok;
 }
 
@@ -186,10 +188,18 @@ void RigidBody::record(AppliedForce::Kind kind, ForceMode mode, AppliedForce::Fr
 void RigidBody::queueLinear(Vec3 f, ForceMode mode) {
     if (!accept(finite(f), "force")) return;
     switch (mode) {
-    case ForceMode::Force: pending_.force += f; break;
-    case ForceMode::Acceleration: pending_.accel += f; break;
-    case ForceMode::Impulse: pending_.impulse += f; break;
-    case ForceMode::VelocityChange: pending_.dv += f; break;
+    case ForceMode::Force:
+        pending_.force += f;
+        break;
+    case ForceMode::Acceleration:
+        pending_.accel += f;
+        break;
+    case ForceMode::Impulse:
+        pending_.impulse += f;
+        break;
+    case ForceMode::VelocityChange:
+        pending_.dv += f;
+        break;
     }
     pending_.any = true;
     if (f != Vec3::zero()) touched();
@@ -198,17 +208,26 @@ void RigidBody::queueLinear(Vec3 f, ForceMode mode) {
 void RigidBody::queueAngular(Vec3 t, ForceMode mode) {
     if (!accept(finite(t), "torque")) return;
     switch (mode) {
-    case ForceMode::Force: pending_.torque += t; break;
-    case ForceMode::Acceleration: pending_.angAccel += t; break;
-    case ForceMode::Impulse: pending_.angImpulse += t; break;
-    case ForceMode::VelocityChange: pending_.angDv += t; break;
+    case ForceMode::Force:
+        pending_.torque += t;
+        break;
+    case ForceMode::Acceleration:
+        pending_.angAccel += t;
+        break;
+    case ForceMode::Impulse:
+        pending_.angImpulse += t;
+        break;
+    case ForceMode::VelocityChange:
+        pending_.angDv += t;
+        break;
     }
     pending_.any = true;
     if (t != Vec3::zero()) touched();
 }
 
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
-    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, false, worldCenterOfMass());
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, false,
+           worldCenterOfMass());
     queueLinear(force, mode);
 }
 
@@ -231,7 +250,8 @@ void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 }
 
 void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
-    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, false, worldCenterOfMass());
+    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, false,
+           worldCenterOfMass());
     queueAngular(torque, mode);
 }
 

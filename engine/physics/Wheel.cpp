@@ -31,16 +31,18 @@ float finiteNonNegative(float v, float fallback) {
 
 void Wheel::setForwardFriction(const FrictionCurve& c) {
     const FrictionCurve d;
-    in_.forwardFriction = {finiteNonNegative(c.extremumSlip, d.extremumSlip), finiteNonNegative(c.extremumValue, 0),
-                           finiteNonNegative(c.asymptoteSlip, d.asymptoteSlip), finiteNonNegative(c.asymptoteValue, 0),
-                           finiteNonNegative(c.stiffness, 0)};
+    in_.forwardFriction = {finiteNonNegative(c.extremumSlip, d.extremumSlip),
+                           finiteNonNegative(c.extremumValue, 0),
+                           finiteNonNegative(c.asymptoteSlip, d.asymptoteSlip),
+                           finiteNonNegative(c.asymptoteValue, 0), finiteNonNegative(c.stiffness, 0)};
 }
 
 void Wheel::setSidewaysFriction(const FrictionCurve& c) {
     const FrictionCurve d;
-    in_.sidewaysFriction = {finiteNonNegative(c.extremumSlip, d.extremumSlip), finiteNonNegative(c.extremumValue, 0),
-                            finiteNonNegative(c.asymptoteSlip, d.asymptoteSlip), finiteNonNegative(c.asymptoteValue, 0),
-                            finiteNonNegative(c.stiffness, 0)};
+    in_.sidewaysFriction = {finiteNonNegative(c.extremumSlip, d.extremumSlip),
+                            finiteNonNegative(c.extremumValue, 0),
+                            finiteNonNegative(c.asymptoteSlip, d.asymptoteSlip),
+                            finiteNonNegative(c.asymptoteValue, 0), finiteNonNegative(c.stiffness, 0)};
 }
 
 void Wheel::setSuspensionSpring(const SuspensionSpring& s) {

@@ -100,11 +100,13 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
             btVector3 vrel = v + gv + w.cross(k.bottom - com);
             detail::BodyState* groundBody = k.ground ? k.ground->body : nullptr;
             if (groundBody && groundBody->rb)
-                vrel -= groundBody->rb->getVelocityInLocalPoint(k.bottom - groundBody->rb->getCenterOfMassPosition());
+                vrel -= groundBody->rb->getVelocityInLocalPoint(k.bottom -
+                                                                groundBody->rb->getCenterOfMassPosition());
             const float cosUp = std::max(up.dot(k.normal), 0.1f);
             k.distanceRate = vrel.dot(k.normal) / cosUp; // > 0 while the mount rises
             const SuspensionSpring& sp = wh.spring_;
-            k.load = std::max(sp.spring * (sp.targetPosition * S - k.extension) - sp.damper * k.distanceRate, 0.0f);
+            k.load = std::max(sp.spring * (sp.targetPosition * S - k.extension) - sp.damper * k.distanceRate,
+                              0.0f);
             const btVector3 impulse = up * (k.load * h);
             dv += impulse * invMass * lf;
             dw += (iinv * (k.app - com).cross(impulse)) * af;
@@ -130,7 +132,8 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
                 btVector3 vrel = v + gv + w.cross(k.bottom - com);
                 detail::BodyState* groundBody = k.ground ? k.ground->body : nullptr;
                 if (groundBody && groundBody->rb)
-                    vrel -= groundBody->rb->getVelocityInLocalPoint(k.bottom - groundBody->rb->getCenterOfMassPosition());
+                    vrel -= groundBody->rb->getVelocityInLocalPoint(
+                        k.bottom - groundBody->rb->getCenterOfMassPosition());
                 btVector3 f = toBt(k.forward);
                 f = (f - nrm * f.dot(nrm));
                 if (f.length2() < 1e-8f) f = nrm.cross(toBt(wh.transform().right()));
@@ -158,7 +161,8 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
                 // Never more than what stops the slip this sub-step. The body is shared by all
                 // grounded wheels, so each may take back only its share of the sideways slip:
                 // otherwise the wheels overshoot one another through the body's roll and yaw.
-                const float kSide = inverseMassAlong(invMass, iinv, rel, side, lf, af) * static_cast<float>(grounded);
+                const float kSide =
+                    inverseMassAlong(invMass, iinv, rel, side, lf, af) * static_cast<float>(grounded);
                 const float kFwd = inverseMassAlong(invMass, iinv, rel, f, lf, af) + r * r / inertia;
                 float jy = fy * h;
                 if (kSide > 0) jy = std::clamp(jy, -std::fabs(vs) / kSide, std::fabs(vs) / kSide);

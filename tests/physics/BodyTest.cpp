@@ -82,7 +82,8 @@ TEST_P(ForceModes, TorqueFollowsTheInertiaOfTheShape) {
     EXPECT_NEAR(body.inertiaTensor().y, i, 1e-4f);
     body.addTorque({0, 10, 0}, GetParam().mode);
     steps(1);
-    const bool massIndependent = GetParam().mode == ForceMode::Acceleration || GetParam().mode == ForceMode::VelocityChange;
+    const bool massIndependent =
+        GetParam().mode == ForceMode::Acceleration || GetParam().mode == ForceMode::VelocityChange;
     const float expected = massIndependent ? GetParam().expectedDv : GetParam().expectedDv * 2 / i;
     EXPECT_NEAR(body.angularVelocity().y, expected, expected * 1e-3f);
 }

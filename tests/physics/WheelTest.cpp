@@ -38,7 +38,9 @@ Car buildCar(World& world, Vec3 pos, const CarSpec& spec = {}) {
     car.body = &car.root->add<RigidBody>();
     car.body->setMass(spec.mass);
     car.body->setAngularDrag(0.05f);
-    const Vec3 mounts[4] = {{-spec.track, 0, spec.axle}, {spec.track, 0, spec.axle}, {-spec.track, 0, -spec.axle},
+    const Vec3 mounts[4] = {{-spec.track, 0, spec.axle},
+                            {spec.track, 0, spec.axle},
+                            {-spec.track, 0, -spec.axle},
                             {spec.track, 0, -spec.axle}};
     const char* names[4] = {"FL", "FR", "RL", "RR"};
     for (int i = 0; i < 4; ++i) {
@@ -79,7 +81,8 @@ TEST_F(WheelTest, CarSettlesToTheStaticCompressionAndStaysLevel) {
         EXPECT_NEAR(compression, expected, expected * 0.05f) << w->entity().name();
         EXPECT_NEAR(w->hit().force, spec.mass * 9.81f / 4, spec.mass * 9.81f / 4 * 0.05f);
         EXPECT_NEAR(w->hit().normal.y, 1, 1e-4f);
-        EXPECT_EQ(w->hit().collider, t.world.findByName("Ground")->get<BoxCollider>()) << "never its own body";
+        EXPECT_EQ(w->hit().collider, t.world.findByName("Ground")->get<BoxCollider>())
+            << "never its own body";
         EXPECT_NEAR(w->rpm(), 0, 0.5f);
     }
     EXPECT_LT(angle(car.root->transform().rotation(), Quat::identity()), 0.1f);
