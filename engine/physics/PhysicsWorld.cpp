@@ -130,7 +130,7 @@ template <class Vec, class T> static auto findState(Vec& v, T* component) {
 }
 
 void PhysicsWorld::add(RigidBody& body) {
-    if (body.link_.state) return;
+    if (body.link_.state && !body.link_.world.expired()) return;
     auto s = std::make_unique<detail::BodyState>();
     s->body = &body;
     s->serial = impl_->nextSerial++;
@@ -177,7 +177,7 @@ void PhysicsWorld::remove(RigidBody& body) {
 }
 
 void PhysicsWorld::add(Collider& collider) {
-    if (collider.link_.state) return;
+    if (collider.link_.state && !collider.link_.world.expired()) return;
     auto s = std::make_unique<detail::ColliderState>();
     s->collider = &collider;
     s->serial = impl_->nextSerial++;
@@ -200,7 +200,7 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::add(Wheel& wheel) {
-    if (wheel.link_.state) return;
+    if (wheel.link_.state && !wheel.link_.world.expired()) return;
     auto s = std::make_unique<detail::WheelState>();
     s->wheel = &wheel;
     s->serial = impl_->nextSerial++;
@@ -219,7 +219,7 @@ void PhysicsWorld::remove(Wheel& wheel) {
 }
 
 void PhysicsWorld::add(SixAxisJoint& joint) {
-    if (joint.link_.state) return;
+    if (joint.link_.state && !joint.link_.world.expired()) return;
     auto s = std::make_unique<detail::JointState>();
     s->joint = &joint;
     s->serial = impl_->nextSerial++;

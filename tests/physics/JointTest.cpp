@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vl::test {
 namespace {
@@ -53,6 +54,14 @@ TEST_F(Pendulum, BreaksUnderTooMuchLoad) {
     EXPECT_TRUE(joint->broken());
     EXPECT_EQ(breaks, 1);
     EXPECT_LT(bob->transform().position().y, 3) << "falls once free";
+
+    joint->setBreakForce(std::numeric_limits<float>::infinity());
+    joint->repair();
+    EXPECT_FALSE(joint->broken());
+    const Vec3 held = bob->transform().position();
+    steps(50);
+    EXPECT_NEAR((bob->transform().position() - held).length(), 0, 1.2f) << "hangs from where it was mended";
+    EXPECT_GT(bob->transform().position().y, held.y - 1.2f);
 }
 
 TEST_F(Pendulum, RemovingTheJointFreesTheBody) {
