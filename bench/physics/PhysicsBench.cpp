@@ -64,7 +64,7 @@ void BM_StepOurWheels(benchmark::State& state) {
     vl::World world(quiet());
     vl::physics::install(world);
     auto data =
-        std::make_shared<vl::TerrainData>(fieldSamples, fieldSamples, vl::Vec3{fieldSize, 10, fieldSize});
+        std::make_shared<vl::TerrainMap>(fieldSamples, fieldSamples, vl::Vec3{fieldSize, 10, fieldSize});
     vl::Entity& terrain = world.createEntity("Terrain");
     terrain.transform().setPosition({-fieldSize / 2, 0, -fieldSize / 2});
     terrain.add<vl::HeightfieldCollider>(data);
@@ -76,7 +76,7 @@ void BM_StepOurWheels(benchmark::State& state) {
         root.transform().setPosition(gridSpot(i) + vl::Vec3{0, 0.6f, 0});
         vl::Entity& shell = world.createEntity("Shell", &root);
         shell.transform().setLocalPosition({0, 0.2f, 0});
-        shell.add<vl::BoxCollider>(vl::Vec3{1.8f, 0.6f, 4});
+        shell.add<vl::BoxShape>(vl::Vec3{1.8f, 0.6f, 4});
         cars[i].body = &root.add<vl::RigidBody>();
         cars[i].body->setMass(mass);
         const vl::Vec3 mounts[4] = {{-halfTrack, 0, halfBase},

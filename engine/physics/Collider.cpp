@@ -68,48 +68,48 @@ void Collider::onDisabled() {
     link_.reset();
 }
 
-void BoxCollider::setSize(Vec3 s) {
+void BoxShape::setSize(Vec3 s) {
     size_ = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     markShapeDirty();
 }
 
-void SphereCollider::setRadius(float r) {
+void SphereShape::setRadius(float r) {
     radius_ = std::fabs(r);
     markShapeDirty();
 }
 
-void CapsuleCollider::setRadius(float r) {
+void CapsuleShape::setRadius(float r) {
     radius_ = std::fabs(r);
     markShapeDirty();
 }
 
-void CapsuleCollider::setHeight(float h) {
+void CapsuleShape::setHeight(float h) {
     height_ = std::fabs(h);
     markShapeDirty();
 }
 
-void CapsuleCollider::setAxis(Axis a) {
+void CapsuleShape::setAxis(Axis a) {
     axis_ = a;
     markShapeDirty();
 }
 
-Bounds CapsuleCollider::localShapeBounds() const {
+Bounds CapsuleShape::localShapeBounds() const {
     Vec3 e = Vec3::one() * radius_;
     e[static_cast<int>(axis_)] = std::max(height_ * 0.5f, radius_);
     return {Vec3::zero(), e};
 }
 
-void MeshCollider::setMesh(CollisionMeshPtr mesh) {
+void MeshShape::setMesh(CollisionMeshPtr mesh) {
     mesh_ = std::move(mesh);
     markShapeDirty();
 }
 
-void MeshCollider::setConvex(bool convex) {
+void MeshShape::setConvex(bool convex) {
     setKind(convex ? ShapeKind::ConvexMesh : ShapeKind::TriangleMesh);
     markShapeDirty();
 }
 
-Bounds MeshCollider::localShapeBounds() const {
+Bounds MeshShape::localShapeBounds() const {
     return mesh_ ? mesh_->bounds() : Bounds{};
 }
 

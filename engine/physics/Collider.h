@@ -46,7 +46,8 @@ public:
     // current pose when the collider is not in a world).
     Bounds bounds() const;
     // Closest point of the collider's bounds to `point` (the point itself inside).
-    Vec3 closestPointOnBounds(Vec3 point) const { return bounds().closestPoint(point); }
+    Vec3 nearestPointOnBounds(Vec3 point) const { return bounds().closestPoint(point); }
+    Vec3 closestPointOnBounds(Vec3 point) const { return nearestPointOnBounds(point); } // earlier name
 
     // True while the collider is part of a physics world.
     bool inWorld() const { return link_.state != nullptr && !link_.world.expired(); }
@@ -73,10 +74,10 @@ private:
     PhysicsLink<detail::ColliderState> link_;
 };
 
-class BoxCollider : public Copyable<BoxCollider, Collider> {
+class BoxShape : public Copyable<BoxShape, Collider> {
 public:
-    BoxCollider() : Copyable(ShapeKind::Box) {}
-    explicit BoxCollider(Vec3 size) : Copyable(ShapeKind::Box), size_(size) {}
+    BoxShape() : Copyable(ShapeKind::Box) {}
+    explicit BoxShape(Vec3 size) : Copyable(ShapeKind::Box), size_(size) {}
     Vec3 size() const { return size_; } // full edge lengths, metres
     void setSize(Vec3 s);
 
@@ -87,10 +88,10 @@ private:
     Vec3 size_ = Vec3::one();
 };
 
-class SphereCollider : public Copyable<SphereCollider, Collider> {
+class SphereShape : public Copyable<SphereShape, Collider> {
 public:
-    SphereCollider() : Copyable(ShapeKind::Sphere) {}
-    explicit SphereCollider(float radius) : Copyable(ShapeKind::Sphere), radius_(radius) {}
+    SphereShape() : Copyable(ShapeKind::Sphere) {}
+    explicit SphereShape(float radius) : Copyable(ShapeKind::Sphere), radius_(radius) {}
     float radius() const { return radius_; }
     void setRadius(float r);
 
@@ -102,11 +103,11 @@ private:
 };
 
 // A capsule: `height` is the full length end to end (at least 2 × radius), along `axis`.
-class CapsuleCollider : public Copyable<CapsuleCollider, Collider> {
+class CapsuleShape : public Copyable<CapsuleShape, Collider> {
 public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
-    CapsuleCollider() : Copyable(ShapeKind::Capsule) {}
-    CapsuleCollider(float radius, float height, Axis axis = Axis::Y)
+    CapsuleShape() : Copyable(ShapeKind::Capsule) {}
+    CapsuleShape(float radius, float height, Axis axis = Axis::Y)
         : Copyable(ShapeKind::Capsule), radius_(radius), height_(height), axis_(axis) {}
     float radius() const { return radius_; }
     float height() const { return height_; }
@@ -126,10 +127,10 @@ private:
 
 // A mesh: convex (the hull of the vertices; may move with a body) or a triangle mesh
 // (static scenery only: on a dynamic body it is skipped with an error in the log).
-class MeshCollider : public Copyable<MeshCollider, Collider> {
+class MeshShape : public Copyable<MeshShape, Collider> {
 public:
-    MeshCollider() : Copyable(ShapeKind::TriangleMesh) {}
-    MeshCollider(CollisionMeshPtr mesh, bool convex)
+    MeshShape() : Copyable(ShapeKind::TriangleMesh) {}
+    MeshShape(CollisionMeshPtr mesh, bool convex)
         : Copyable(convex ? ShapeKind::ConvexMesh : ShapeKind::TriangleMesh), mesh_(std::move(mesh)) {}
     const CollisionMeshPtr& mesh() const { return mesh_; }
     void setMesh(CollisionMeshPtr mesh);
@@ -142,5 +143,11 @@ protected:
 private:
     CollisionMeshPtr mesh_;
 };
+
+// Earlier names, kept while code written against them moves over; to be removed.
+using BoxCollider = BoxShape;
+using SphereCollider = SphereShape;
+using CapsuleCollider = CapsuleShape;
+using MeshCollider = MeshShape;
 
 } // namespace vl

@@ -23,7 +23,7 @@ public:
     float sleepTime = 2.0f;
     // For colliders without a material. Two touching surfaces combine as the geometric mean
     // sqrt(a·b) of their frictions and of their bouncinesses (the value itself when both sides
-    // match); the materials' Combine modes are kept as data.
+    // match).
     float defaultFriction = 0.6f;
     float defaultBounciness = 0.0f;
 

@@ -59,19 +59,19 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
     Log& log = owner.world().log();
     switch (col.kind()) {
     case ShapeKind::Box: {
-        const Vec3 half = absScale(static_cast<BoxCollider&>(col).size() * 0.5f, scale);
+        const Vec3 half = absScale(static_cast<BoxShape&>(col).size() * 0.5f, scale);
         c.shape = std::make_unique<btBoxShape>(toBt(half));
         c.volume = 8 * half.x * half.y * half.z;
         break;
     }
     case ShapeKind::Sphere: {
-        const float r = static_cast<SphereCollider&>(col).radius() * maxAbs(scale);
+        const float r = static_cast<SphereShape&>(col).radius() * maxAbs(scale);
         c.shape = std::make_unique<btSphereShape>(r);
         c.volume = 4.0f / 3.0f * pi * r * r * r;
         break;
     }
     case ShapeKind::Capsule: {
-        auto& cap = static_cast<CapsuleCollider&>(col);
+        auto& cap = static_cast<CapsuleShape&>(col);
         const int axis = static_cast<int>(cap.axis());
         float across = 0;
         for (int i = 0; i < 3; ++i)
@@ -88,7 +88,7 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
         break;
     }
     case ShapeKind::ConvexMesh: {
-        auto& mc = static_cast<MeshCollider&>(col);
+        auto& mc = static_cast<MeshShape&>(col);
         std::string why;
         if (!mc.mesh() || !mc.mesh()->valid(&why)) {
             log.error("Convex mesh collider on " + col.entity().name() +
@@ -106,7 +106,7 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
         break;
     }
     case ShapeKind::TriangleMesh: {
-        auto& mc = static_cast<MeshCollider&>(col);
+        auto& mc = static_cast<MeshShape&>(col);
         std::string why;
         if (!mc.mesh() || !mc.mesh()->valid(&why) || mc.mesh()->indices.empty()) {
             log.error("Triangle mesh collider on " + col.entity().name() + " skipped: " +
@@ -126,7 +126,7 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
     }
     case ShapeKind::Heightfield: {
         auto& hc = static_cast<HeightfieldCollider&>(col);
-        const TerrainDataPtr& d = hc.data();
+        const TerrainMapPtr& d = hc.data();
         if (!d) {
             log.error("Heightfield collider on " + col.entity().name() + " skipped: no terrain data");
             return;

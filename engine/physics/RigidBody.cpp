@@ -179,25 +179,25 @@ void RigidBody::movePose(Vec3 p, Quat q) {
     touched();
 }
 
-void RigidBody::record(AppliedForce::Kind kind, ForceMode mode, AppliedForce::Frame frame, Vec3 value,
+void RigidBody::record(AppliedForce::Kind kind, PushMode mode, AppliedForce::Frame frame, Vec3 value,
                        Vec3 world, bool atPoint, Vec3 point) {
     if (!recordForces_) return;
     pendingRecord_.push_back({kind, mode, frame, value, world, atPoint, point});
 }
 
-void RigidBody::queueLinear(Vec3 f, ForceMode mode) {
+void RigidBody::queueLinear(Vec3 f, PushMode mode) {
     if (!accept(finite(f), "force")) return;
     switch (mode) {
-    case ForceMode::Force:
+    case PushMode::Force:
         pending_.force += f;
         break;
-    case ForceMode::Acceleration:
+    case PushMode::Acceleration:
         pending_.accel += f;
         break;
-    case ForceMode::Impulse:
+    case PushMode::Impulse:
         pending_.impulse += f;
         break;
-    case ForceMode::VelocityChange:
+    case PushMode::VelocityChange:
         pending_.dv += f;
         break;
     }
@@ -205,19 +205,19 @@ void RigidBody::queueLinear(Vec3 f, ForceMode mode) {
     if (f != Vec3::zero()) touched();
 }
 
-void RigidBody::queueAngular(Vec3 t, ForceMode mode) {
+void RigidBody::queueAngular(Vec3 t, PushMode mode) {
     if (!accept(finite(t), "torque")) return;
     switch (mode) {
-    case ForceMode::Force:
+    case PushMode::Force:
         pending_.torque += t;
         break;
-    case ForceMode::Acceleration:
+    case PushMode::Acceleration:
         pending_.angAccel += t;
         break;
-    case ForceMode::Impulse:
+    case PushMode::Impulse:
         pending_.angImpulse += t;
         break;
-    case ForceMode::VelocityChange:
+    case PushMode::VelocityChange:
         pending_.angDv += t;
         break;
     }
@@ -225,37 +225,37 @@ void RigidBody::queueAngular(Vec3 t, ForceMode mode) {
     if (t != Vec3::zero()) touched();
 }
 
-void RigidBody::addForce(Vec3 force, ForceMode mode) {
+void RigidBody::addForce(Vec3 force, PushMode mode) {
     record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, false,
            worldCenterOfMass());
     queueLinear(force, mode);
 }
 
-void RigidBody::addRelativeForce(Vec3 localForce, ForceMode mode) {
+void RigidBody::addRelativeForce(Vec3 localForce, PushMode mode) {
     const Vec3 world = rotation() * localForce;
     record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::Body, localForce, world, false,
            worldCenterOfMass());
     queueLinear(world, mode);
 }
 
-void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
+void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, PushMode mode) {
     record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, true, worldPoint);
     // A mass-independent push at a point is the force (or impulse) that gives the whole body
     // that acceleration (or velocity change); its torque then goes through the inertia.
     Vec3 f = force;
-    if (mode == ForceMode::Acceleration) f = force * mass_, mode = ForceMode::Force;
-    if (mode == ForceMode::VelocityChange) f = force * mass_, mode = ForceMode::Impulse;
+    if (mode == PushMode::Acceleration) f = force * mass_, mode = PushMode::Force;
+    if (mode == PushMode::VelocityChange) f = force * mass_, mode = PushMode::Impulse;
     queueLinear(f, mode);
     queueAngular(cross(worldPoint - worldCenterOfMass(), f), mode);
 }
 
-void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
+void RigidBody::addTorque(Vec3 torque, PushMode mode) {
     record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, false,
            worldCenterOfMass());
     queueAngular(torque, mode);
 }
 
-void RigidBody::addRelativeTorque(Vec3 localTorque, ForceMode mode) {
+void RigidBody::addRelativeTorque(Vec3 localTorque, PushMode mode) {
     const Vec3 world = rotation() * localTorque;
     record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::Body, localTorque, world, false,
            worldCenterOfMass());

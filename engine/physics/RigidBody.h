@@ -28,7 +28,8 @@
 
 namespace vl {
 
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+enum class PushMode { Force, Acceleration, Impulse, VelocityChange };
+using ForceMode = PushMode; // earlier name, kept while code written against it moves over
 enum class BodyInterpolation { None, Interpolate, Extrapolate };
 
 // Freezes, in world axes.
@@ -50,7 +51,7 @@ struct AppliedForce {
     enum class Kind { Force, Torque };
     enum class Frame { World, Body }; // the frame `value` was given in
     Kind kind = Kind::Force;
-    ForceMode mode = ForceMode::Force;
+    PushMode mode = PushMode::Force;
     Frame frame = Frame::World;
     Vec3 value;      // as given (in `frame`)
     Vec3 worldValue; // converted to world axes
@@ -122,11 +123,11 @@ public:
     void movePose(Vec3 p, Quat q);
 
     // --- forces (see the modes above); "relative" ones take body-frame vectors.
-    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void addRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
-    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
-    void addRelativeTorque(Vec3 localTorque, ForceMode mode = ForceMode::Force);
+    void addForce(Vec3 force, PushMode mode = PushMode::Force);
+    void addRelativeForce(Vec3 localForce, PushMode mode = PushMode::Force);
+    void addForceAtPosition(Vec3 force, Vec3 worldPoint, PushMode mode = PushMode::Force);
+    void addTorque(Vec3 torque, PushMode mode = PushMode::Force);
+    void addRelativeTorque(Vec3 localTorque, PushMode mode = PushMode::Force);
 
     // --- recording seam: while on, every force and torque call is kept. pendingForces()
     // holds the calls since the last step, lastStepForces() those the last step consumed.
@@ -148,10 +149,10 @@ private:
         Vec3 torque, angAccel, angImpulse, angDv; // angular, world
         bool any = false;
     };
-    void record(AppliedForce::Kind kind, ForceMode mode, AppliedForce::Frame frame, Vec3 value, Vec3 world,
+    void record(AppliedForce::Kind kind, PushMode mode, AppliedForce::Frame frame, Vec3 value, Vec3 world,
                 bool atPoint, Vec3 point);
-    void queueLinear(Vec3 worldForce, ForceMode mode);
-    void queueAngular(Vec3 worldTorque, ForceMode mode);
+    void queueLinear(Vec3 worldForce, PushMode mode);
+    void queueAngular(Vec3 worldTorque, PushMode mode);
     void touched(); // wakes the body and tells the world
     bool accept(bool ok, const char* what) const;
 

@@ -8,30 +8,30 @@
 
 namespace vl {
 
-TerrainData::TerrainData(int resolutionX, int resolutionZ, Vec3 size)
+TerrainMap::TerrainMap(int resolutionX, int resolutionZ, Vec3 size)
     : resX_(std::max(resolutionX, 2)),
       resZ_(std::max(resolutionZ, 2)), size_{std::max(size.x, 1e-3f), std::max(size.y, 1e-3f),
                                              std::max(size.z, 1e-3f)},
       heights_(static_cast<std::size_t>(resX_) * resZ_, 0.0f) {}
 
-void TerrainData::setSize(Vec3 size) {
+void TerrainMap::setSize(Vec3 size) {
     size_ = {std::max(size.x, 1e-3f), std::max(size.y, 1e-3f), std::max(size.z, 1e-3f)};
     ++version_;
 }
 
-float TerrainData::height(int x, int z) const {
+float TerrainMap::height(int x, int z) const {
     x = std::clamp(x, 0, resX_ - 1);
     z = std::clamp(z, 0, resZ_ - 1);
     return heights_[static_cast<std::size_t>(z) * resX_ + x];
 }
 
-void TerrainData::setHeight(int x, int z, float normalized) {
+void TerrainMap::setHeight(int x, int z, float normalized) {
     if (x < 0 || z < 0 || x >= resX_ || z >= resZ_ || !std::isfinite(normalized)) return;
     heights_[static_cast<std::size_t>(z) * resX_ + x] = std::clamp(normalized, 0.0f, 1.0f);
     ++version_;
 }
 
-bool TerrainData::setHeights(const std::vector<float>& samples) {
+bool TerrainMap::setHeights(const std::vector<float>& samples) {
     if (samples.size() != heights_.size()) return false;
     for (std::size_t i = 0; i < samples.size(); ++i)
         heights_[i] = std::isfinite(samples[i]) ? std::clamp(samples[i], 0.0f, 1.0f) : 0.0f;
@@ -39,7 +39,7 @@ bool TerrainData::setHeights(const std::vector<float>& samples) {
     return true;
 }
 
-float TerrainData::interpolatedHeight(float localX, float localZ) const {
+float TerrainMap::interpolatedHeight(float localX, float localZ) const {
     const float fx = std::clamp(localX / size_.x, 0.0f, 1.0f) * (resX_ - 1);
     const float fz = std::clamp(localZ / size_.z, 0.0f, 1.0f) * (resZ_ - 1);
     const int x0 = std::min(static_cast<int>(fx), resX_ - 2);
@@ -51,7 +51,7 @@ float TerrainData::interpolatedHeight(float localX, float localZ) const {
     return h * size_.y;
 }
 
-void TerrainData::setAlphamapResolution(int width, int height, int layers) {
+void TerrainMap::setAlphamapResolution(int width, int height, int layers) {
     alphaW_ = std::clamp(width, 1, 4096);
     alphaH_ = std::clamp(height, 1, 4096);
     layers_ = std::clamp(layers, 1, 64);
@@ -60,18 +60,18 @@ void TerrainData::setAlphamapResolution(int width, int height, int layers) {
         splat_[i] = 1.0f;
 }
 
-float TerrainData::splatWeight(int y, int x, int layer) const {
+float TerrainMap::splatWeight(int y, int x, int layer) const {
     if (x < 0 || y < 0 || layer < 0 || x >= alphaW_ || y >= alphaH_ || layer >= layers_) return 0.0f;
     return splat_[(static_cast<std::size_t>(y) * alphaW_ + x) * layers_ + layer];
 }
 
-void TerrainData::setSplatWeight(int y, int x, int layer, float weight) {
+void TerrainMap::setSplatWeight(int y, int x, int layer, float weight) {
     if (x < 0 || y < 0 || layer < 0 || x >= alphaW_ || y >= alphaH_ || layer >= layers_) return;
     splat_[(static_cast<std::size_t>(y) * alphaW_ + x) * layers_ + layer] =
         std::isfinite(weight) ? weight : 0.0f;
 }
 
-std::vector<std::vector<std::vector<float>>> TerrainData::splatWeights() const {
+std::vector<std::vector<std::vector<float>>> TerrainMap::splatWeights() const {
     std::vector<std::vector<std::vector<float>>> out(
         alphaH_, std::vector<std::vector<float>>(alphaW_, std::vector<float>(layers_)));
     for (int y = 0; y < alphaH_; ++y)
@@ -81,7 +81,7 @@ std::vector<std::vector<std::vector<float>>> TerrainData::splatWeights() const {
     return out;
 }
 
-void HeightfieldCollider::setData(TerrainDataPtr data) {
+void HeightfieldCollider::setData(TerrainMapPtr data) {
     data_ = std::move(data);
     markShapeDirty();
 }

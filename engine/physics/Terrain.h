@@ -16,12 +16,12 @@ namespace vl {
 
 class Scene;
 
-class TerrainData {
+class TerrainMap {
 public:
-    TerrainData() = default;
+    TerrainMap() = default;
     // A flat field at height 0 of the given samples and size; the alphamap starts 1×1 with
     // one layer of weight 1.
-    TerrainData(int resolutionX, int resolutionZ, Vec3 size);
+    TerrainMap(int resolutionX, int resolutionZ, Vec3 size);
 
     int resolutionX() const { return resX_; }
     int resolutionZ() const { return resZ_; }
@@ -59,32 +59,35 @@ private:
     unsigned version_ = 1;
 };
 
-using TerrainDataPtr = std::shared_ptr<TerrainData>;
+using TerrainMapPtr = std::shared_ptr<TerrainMap>;
+// Earlier names, kept while code written against them moves over; to be removed.
+using TerrainData = TerrainMap;
+using TerrainDataPtr = TerrainMapPtr;
 
 // The collision shape of a terrain (static scenery only).
 class HeightfieldCollider : public Copyable<HeightfieldCollider, Collider> {
 public:
     HeightfieldCollider() : Copyable(ShapeKind::Heightfield) {}
-    explicit HeightfieldCollider(TerrainDataPtr data)
+    explicit HeightfieldCollider(TerrainMapPtr data)
         : Copyable(ShapeKind::Heightfield), data_(std::move(data)) {}
-    const TerrainDataPtr& data() const { return data_; }
-    void setData(TerrainDataPtr data);
+    const TerrainMapPtr& data() const { return data_; }
+    void setData(TerrainMapPtr data);
 
 protected:
     Bounds localShapeBounds() const override;
 
 private:
     friend class PhysicsWorld;
-    TerrainDataPtr data_;
+    TerrainMapPtr data_;
 };
 
 // The terrain itself: its data, and membership of the scene's list of active terrains.
 class Terrain : public Copyable<Terrain> {
 public:
     Terrain() = default;
-    explicit Terrain(TerrainDataPtr data) : data_(std::move(data)) {}
-    const TerrainDataPtr& data() const { return data_; }
-    void setData(TerrainDataPtr data) { data_ = std::move(data); }
+    explicit Terrain(TerrainMapPtr data) : data_(std::move(data)) {}
+    const TerrainMapPtr& data() const { return data_; }
+    void setData(TerrainMapPtr data) { data_ = std::move(data); }
     // The corner (entity world position).
     Vec3 position() const;
     Vec3 size() const { return data_ ? data_->size() : Vec3::zero(); }
@@ -104,7 +107,7 @@ protected:
     void onDisabled() override;
 
 private:
-    TerrainDataPtr data_;
+    TerrainMapPtr data_;
 };
 
 } // namespace vl

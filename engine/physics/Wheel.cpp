@@ -50,7 +50,7 @@ void Wheel::setSuspensionSpring(const SuspensionSpring& s) {
                std::isfinite(s.targetPosition) ? std::clamp(s.targetPosition, 0.0f, 1.0f) : 0.5f};
 }
 
-void Wheel::configureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove) {
+void Wheel::setVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove) {
     substeps_.speedThreshold = finiteNonNegative(speedThreshold, substeps_.speedThreshold);
     substeps_.stepsBelow = std::clamp(stepsBelow, 1, 100);
     substeps_.stepsAbove = std::clamp(stepsAbove, 1, 100);

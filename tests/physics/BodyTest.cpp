@@ -52,7 +52,7 @@ TEST_F(PhysicsTest, BoxAtRestStaysPutForAMinute) {
 
 struct ForceCase {
     const char* name;
-    ForceMode mode;
+    PushMode mode;
     float expectedDv; // for a push of 10 on a 2 kg body over one 0.02 s step
 };
 
@@ -83,16 +83,16 @@ TEST_P(ForceModes, TorqueFollowsTheInertiaOfTheShape) {
     body.addTorque({0, 10, 0}, GetParam().mode);
     steps(1);
     const bool massIndependent =
-        GetParam().mode == ForceMode::Acceleration || GetParam().mode == ForceMode::VelocityChange;
+        GetParam().mode == PushMode::Acceleration || GetParam().mode == PushMode::VelocityChange;
     const float expected = massIndependent ? GetParam().expectedDv : GetParam().expectedDv * 2 / i;
     EXPECT_NEAR(body.angularVelocity().y, expected, expected * 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 2 * 0.02f},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * 0.02f},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 2},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
+                         ::testing::Values(ForceCase{"Force", PushMode::Force, 10.0f / 2 * 0.02f},
+                                           ForceCase{"Acceleration", PushMode::Acceleration, 10.0f * 0.02f},
+                                           ForceCase{"Impulse", PushMode::Impulse, 10.0f / 2},
+                                           ForceCase{"VelocityChange", PushMode::VelocityChange, 10.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, OffCentreImpulseSpinsAndIsRecorded) {
@@ -101,14 +101,14 @@ TEST_F(PhysicsTest, OffCentreImpulseSpinsAndIsRecorded) {
     body.setUseGravity(false);
     body.setAngularDrag(0);
     body.setRecordForces(true);
-    body.addForceAtPosition({0, 0, 12}, {1, 5, 0}, ForceMode::Impulse);
-    body.addRelativeForce({0, 0, 1}, ForceMode::Force);
+    body.addForceAtPosition({0, 0, 12}, {1, 5, 0}, PushMode::Impulse);
+    body.addRelativeForce({0, 0, 1}, PushMode::Force);
     ASSERT_EQ(body.pendingForces().size(), 2u);
     steps(1);
     EXPECT_TRUE(body.pendingForces().empty());
     ASSERT_EQ(body.lastStepForces().size(), 2u);
     const AppliedForce& f = body.lastStepForces()[0];
-    EXPECT_EQ(f.mode, ForceMode::Impulse);
+    EXPECT_EQ(f.mode, PushMode::Impulse);
     EXPECT_TRUE(f.atPoint);
     EXPECT_EQ(f.point, (Vec3{1, 5, 0}));
     EXPECT_EQ(body.lastStepForces()[1].frame, AppliedForce::Frame::Body);
@@ -122,7 +122,7 @@ TEST_F(PhysicsTest, RelativeForceUsesTheBodyFrame) {
     e.transform().setRotation(Quat::angleAxis(90, Vec3::up()));
     auto& body = *e.get<RigidBody>();
     body.setUseGravity(false);
-    body.addRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    body.addRelativeForce({0, 0, 1}, PushMode::VelocityChange);
     steps(1);
     EXPECT_NEAR(body.velocity().x, 1, 1e-5f);
     EXPECT_NEAR(body.localVelocity().z, 1, 1e-5f);
@@ -156,7 +156,7 @@ TEST_F(PhysicsTest, FrozenAxesDoNotMove) {
     Entity& e = sphere({0, 5, 0}, 0.5f, 1);
     auto& body = *e.get<RigidBody>();
     body.setConstraints(BodyConstraints::FreezePositionY | BodyConstraints::FreezeRotation);
-    body.addForceAtPosition({3, 0, 0}, {0, 5.5f, 0}, ForceMode::VelocityChange);
+    body.addForceAtPosition({3, 0, 0}, {0, 5.5f, 0}, PushMode::VelocityChange);
     steps(10);
     EXPECT_NEAR(e.transform().position().y, 5, 1e-5f) << "gravity is frozen out too";
     EXPECT_GT(body.velocity().x, 2.9f);
@@ -168,14 +168,14 @@ TEST_F(PhysicsTest, CentreOfMassComesFromCollidersAndCanBeSet) {
     root.transform().setPosition({0, 10, 0});
     Entity& a = t.world.createEntity("A", &root);
     a.transform().setLocalPosition({-1, 0, 0});
-    a.add<BoxCollider>(Vec3{1, 1, 1});
+    a.add<BoxShape>(Vec3{1, 1, 1});
     Entity& b = t.world.createEntity("B", &root);
     b.transform().setLocalPosition({2, 0, 0});
-    b.add<BoxCollider>(Vec3{2, 1, 1}); // twice the volume
+    b.add<BoxShape>(Vec3{2, 1, 1}); // twice the volume
     auto& body = root.add<RigidBody>();
     body.setMass(3);
     EXPECT_NEAR(body.centerOfMass().x, 1.0f, 1e-5f); // (−1·1 + 2·2) / 3
-    EXPECT_EQ(a.get<BoxCollider>()->attachedBody(), &body);
+    EXPECT_EQ(a.get<BoxShape>()->attachedBody(), &body);
     body.setCenterOfMass({0, -0.5f, 0});
     EXPECT_EQ(body.centerOfMass(), (Vec3{0, -0.5f, 0}));
     body.setUseGravity(false);
@@ -227,10 +227,10 @@ TEST_F(PhysicsTest, DisabledColliderLeavesTheWorld) {
     Entity& b = box({0, 0.5f, 0});
     steps(10);
     Entity& g = *t.world.findByName("Ground");
-    g.get<BoxCollider>()->setEnabled(false);
+    g.get<BoxShape>()->setEnabled(false);
     steps(20);
     EXPECT_LT(b.transform().position().y, 0);
-    EXPECT_FALSE(g.get<BoxCollider>()->inWorld());
+    EXPECT_FALSE(g.get<BoxShape>()->inWorld());
 }
 
 TEST_F(PhysicsTest, StepsRunInsideTheWorldsFixedStep) {
@@ -245,7 +245,7 @@ TEST_F(PhysicsTest, BadMeshIsLoggedAndSkipped) {
     mesh->vertices = {{0, 0, 0}, {1, 0, 0}};
     mesh->indices = {0, 1, 7};
     Entity& e = t.world.createEntity("Broken");
-    e.add<MeshCollider>(mesh, false);
+    e.add<MeshShape>(mesh, false);
     steps(1);
     EXPECT_TRUE(t.world.log().contains("Broken", LogLevel::Error));
 }
@@ -268,7 +268,7 @@ TEST_F(PhysicsTest, NonFiniteInputIsRefusedAndLogged) {
 }
 
 TEST_F(PhysicsTest, TerrainDataAndTheActiveList) {
-    auto data = std::make_shared<TerrainData>(3, 3, Vec3{30, 5, 60});
+    auto data = std::make_shared<TerrainMap>(3, 3, Vec3{30, 5, 60});
     data->setAlphamapResolution(4, 2, 3);
     data->setSplatWeight(1, 3, 2, 0.75f);
     EXPECT_EQ(data->splatWeight(1, 3, 2), 0.75f);

@@ -45,7 +45,7 @@ TEST_F(PhysicsTest, ContactsReachTheBodyEntityFromChildColliders) {
     Entity& root = t.world.createEntity("Car");
     root.transform().setPosition({0, 1, 0});
     Entity& shell = t.world.createEntity("Shell", &root);
-    shell.add<BoxCollider>(Vec3{2, 1, 4});
+    shell.add<BoxShape>(Vec3{2, 1, 4});
     root.add<RigidBody>().setMass(100);
     auto& rootLog = root.add<ContactLog>();
     auto& shellLog = shell.add<ContactLog>();
@@ -57,7 +57,7 @@ TEST_F(PhysicsTest, ContactsReachTheBodyEntityFromChildColliders) {
 TEST_F(PhysicsTest, TriggerEnterStayExit) {
     Entity& gate = t.world.createEntity("Gate");
     gate.transform().setPosition({0, 0, 5});
-    gate.add<BoxCollider>(Vec3{4, 4, 1}).setTrigger(true);
+    gate.add<BoxShape>(Vec3{4, 4, 1}).setTrigger(true);
     auto& gateLog = gate.add<ContactLog>();
     Entity& ball = sphere({0, 0, 0}, 0.5f, 1, "Ball");
     auto& body = *ball.get<RigidBody>();
@@ -91,7 +91,7 @@ TEST_F(PhysicsTest, LayerMatrixAndExcludedLayersSeparateBodies) {
     EXPECT_NEAR(a.transform().position().y, 0.5f, 0.01f);
 
     Entity& c = box({3, 0.5f, 0}, {1, 1, 1}, 1, "C");
-    c.get<BoxCollider>()->setExcludeLayers(Layers::bit(1));
+    c.get<BoxShape>()->setExcludeLayers(Layers::bit(1));
     steps(50);
     EXPECT_LT(c.transform().position().y, -1) << "C ignores the ground's layer";
 }
@@ -99,7 +99,7 @@ TEST_F(PhysicsTest, LayerMatrixAndExcludedLayersSeparateBodies) {
 TEST_F(PhysicsTest, IgnoredPairPassesThrough) {
     Entity& g = ground(0);
     Entity& b = box({0, 0.5f, 0});
-    phys().ignoreCollision(*g.get<BoxCollider>(), *b.get<BoxCollider>());
+    phys().ignoreCollision(*g.get<BoxShape>(), *b.get<BoxShape>());
     steps(50);
     EXPECT_LT(b.transform().position().y, -1);
 }

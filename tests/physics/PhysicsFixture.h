@@ -25,20 +25,20 @@ protected:
     Entity& ground(float top = 0, Vec3 size = {200, 1, 200}) {
         Entity& e = t.world.createEntity("Ground");
         e.transform().setPosition({0, top - size.y * 0.5f, 0});
-        e.add<BoxCollider>(size);
+        e.add<BoxShape>(size);
         return e;
     }
     Entity& box(Vec3 pos, Vec3 size = {1, 1, 1}, float mass = 1, std::string name = "Box") {
         Entity& e = t.world.createEntity(std::move(name));
         e.transform().setPosition(pos);
-        e.add<BoxCollider>(size);
+        e.add<BoxShape>(size);
         e.add<RigidBody>().setMass(mass);
         return e;
     }
     Entity& sphere(Vec3 pos, float radius = 0.5f, float mass = 1, std::string name = "Sphere") {
         Entity& e = t.world.createEntity(std::move(name));
         e.transform().setPosition(pos);
-        e.add<SphereCollider>(radius);
+        e.add<SphereShape>(radius);
         e.add<RigidBody>().setMass(mass);
         return e;
     }

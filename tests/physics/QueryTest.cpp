@@ -15,21 +15,21 @@ protected:
         car = &t.world.createEntity("Car");
         car->add<RigidBody>().setUseGravity(false);
         Entity& shell = t.world.createEntity("Shell", car);
-        shell.add<BoxCollider>(Vec3{2, 1, 2});
+        shell.add<BoxShape>(Vec3{2, 1, 2});
         Entity& hidden = t.world.createEntity("Hidden");
         hidden.transform().setPosition({0, 0, 2});
-        hidden.add<BoxCollider>(Vec3{1, 1, 0.2f});
+        hidden.add<BoxShape>(Vec3{1, 1, 0.2f});
         hidden.setLayer(Layers::ignoreRaycastLayer);
         Entity& trig = t.world.createEntity("Trigger");
         trig.transform().setPosition({0, 0, 3});
-        trig.add<BoxCollider>(Vec3{1, 1, 0.2f}).setTrigger(true);
+        trig.add<BoxShape>(Vec3{1, 1, 0.2f}).setTrigger(true);
         Entity& wall = t.world.createEntity("PropWall");
         wall.transform().setPosition({0, 0, 5});
-        wall.add<BoxCollider>(Vec3{4, 4, 0.2f});
+        wall.add<BoxShape>(Vec3{4, 4, 0.2f});
         wall.setLayer(prop);
         Entity& far = t.world.createEntity("FarWall");
         far.transform().setPosition({0, 0, 8});
-        far.add<BoxCollider>(Vec3{4, 4, 0.2f});
+        far.add<BoxShape>(Vec3{4, 4, 0.2f});
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(PhysicsTest, BadQueryInputHitsNothing) {
 
 TEST_F(PhysicsTest, HeightfieldRayHitsTheSurface) {
     // A ramp rising along x from 0 to 10 m over 100 m, with its corner at (−50, 1, −50).
-    auto data = std::make_shared<TerrainData>(11, 11, Vec3{100, 10, 100});
+    auto data = std::make_shared<TerrainMap>(11, 11, Vec3{100, 10, 100});
     for (int z = 0; z < 11; ++z)
         for (int x = 0; x < 11; ++x)
             data->setHeight(x, z, x / 10.0f);

@@ -34,7 +34,7 @@ Car buildCar(World& world, Vec3 pos, const CarSpec& spec = {}) {
     car.root->transform().setPosition(pos);
     Entity& shell = world.createEntity("Shell", car.root);
     shell.transform().setLocalPosition({0, 0.2f, 0});
-    shell.add<BoxCollider>(Vec3{1.8f, 0.6f, 4});
+    shell.add<BoxShape>(Vec3{1.8f, 0.6f, 4});
     car.body = &car.root->add<RigidBody>();
     car.body->setMass(spec.mass);
     car.body->setAngularDrag(0.05f);
@@ -81,8 +81,7 @@ TEST_F(WheelTest, CarSettlesToTheStaticCompressionAndStaysLevel) {
         EXPECT_NEAR(compression, expected, expected * 0.05f) << w->entity().name();
         EXPECT_NEAR(w->hit().force, spec.mass * 9.81f / 4, spec.mass * 9.81f / 4 * 0.05f);
         EXPECT_NEAR(w->hit().normal.y, 1, 1e-4f);
-        EXPECT_EQ(w->hit().collider, t.world.findByName("Ground")->get<BoxCollider>())
-            << "never its own body";
+        EXPECT_EQ(w->hit().collider, t.world.findByName("Ground")->get<BoxShape>()) << "never its own body";
         EXPECT_NEAR(w->rpm(), 0, 0.5f);
     }
     EXPECT_LT(angle(car.root->transform().rotation(), Quat::identity()), 0.1f);
@@ -198,12 +197,12 @@ std::vector<float> drive() {
     physics::install(t.world);
     Entity& g = t.world.createEntity("Ground");
     g.transform().setPosition({0, -0.5f, 0});
-    g.add<BoxCollider>(Vec3{400, 1, 400});
+    g.add<BoxShape>(Vec3{400, 1, 400});
     CarSpec spec;
     Car car = buildCar(t.world, {0, restHeight(spec) + 0.1f, 0}, spec);
     Entity& cone = t.world.createEntity("Cone");
     cone.transform().setPosition({3, 0.3f, 25});
-    cone.add<BoxCollider>(Vec3{0.4f, 0.6f, 0.4f});
+    cone.add<BoxShape>(Vec3{0.4f, 0.6f, 0.4f});
     cone.add<RigidBody>().setMass(2);
     PhysicsWorld& pw = physics::activeWorld(t.world);
     for (int i = 0; i < 300; ++i) {
