@@ -15,16 +15,19 @@ void Collider::setTrigger(bool on) {
 }
 
 void Collider::setSharedMaterial(PhysicsMaterialPtr material) {
+    if (material == material_) return;
     material_ = std::move(material);
     markShapeDirty();
 }
 
 void Collider::setCenter(Vec3 c) {
+    if (c == center_) return;
     center_ = c;
     markShapeDirty();
 }
 
 void Collider::setExcludeLayers(LayerMask mask) {
+    if (mask == excludeLayers_) return;
     excludeLayers_ = mask;
     markShapeDirty();
 }

@@ -151,7 +151,7 @@ struct PhysicsWorld::Impl {
     PhysicsSettings& cfg() { return settings ? *settings : ownSettings; }
 
     // Structure and pose: before every step and query.
-    void sync();
+    void sync(bool poses = true);
     void resolveAttachments();
     void buildColliderShape(detail::ColliderState& c);
     void rebuildBody(detail::BodyState& b);

@@ -466,7 +466,7 @@ void PhysicsWorld::Impl::resolveAttachments() {
     }
 }
 
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(bool poses) {
     if (settingsVersion != cfg().version()) {
         settingsVersion = cfg().version();
         refreshAllProxies();
@@ -482,7 +482,7 @@ void PhysicsWorld::Impl::sync() {
             if (j->dirty || !j->constraint) rebuildJoint(*j);
         orderBodies();
     }
-    syncPoses();
+    if (poses) syncPoses();
 }
 
 void PhysicsWorld::Impl::syncPoses() {

@@ -111,7 +111,7 @@ PhysicsStats PhysicsWorld::stats() const {
 }
 
 void PhysicsWorld::refresh() {
-    impl_->sync();
+    impl_->sync(false);
 }
 
 // --- registration
@@ -268,7 +268,7 @@ void PhysicsWorld::teleport(RigidBody& body) {
 void PhysicsWorld::bodyChanged(RigidBody&) {}
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
-    impl_->sync();
+    impl_->sync(false);
     auto objectOf = [&](Collider& c) -> btCollisionObject* {
         auto* s = c.link_.state;
         if (!s) return nullptr;

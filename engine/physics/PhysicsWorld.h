@@ -69,7 +69,9 @@ public:
     // queries do this themselves.
     void refresh();
 
-    // --- queries; directions need not be normalised (a zero direction hits nothing)
+    // --- queries; directions need not be normalised (a zero direction hits nothing). They see
+    // colliders added or changed since the last step, and poses as of the last step (a
+    // transform written since then is picked up by the next step).
     std::optional<RayHit> rayCast(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
                                   const QueryFilter& filter = {});
     // Every hit along the ray (one per collider, its nearest), sorted by distance.

@@ -181,7 +181,7 @@ bool usable(Vec3 origin, Vec3 direction, float maxDistance) {
 std::optional<RayHit> PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                             const QueryFilter& filter) {
     if (!usable(origin, direction, maxDistance)) return std::nullopt;
-    impl_->sync();
+    impl_->sync(false);
     maxDistance = std::min(maxDistance, 1e6f);
     const Vec3 to = origin + direction.normalized() * maxDistance;
     Impl::RawHit h;
@@ -193,7 +193,7 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(Vec3 origin, Vec3 direction, float 
                                              const QueryFilter& filter) {
     std::vector<RayHit> out;
     if (!usable(origin, direction, maxDistance)) return out;
-    impl_->sync();
+    impl_->sync(false);
     maxDistance = std::min(maxDistance, 1e6f);
     const Vec3 to = origin + direction.normalized() * maxDistance;
     std::vector<Impl::RawHit> raw;
@@ -212,7 +212,7 @@ std::optional<RayHit> PhysicsWorld::lineCast(Vec3 from, Vec3 to, const QueryFilt
 std::optional<RayHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                const QueryFilter& filter) {
     if (!usable(origin, direction, maxDistance) || !(radius > 0)) return std::nullopt;
-    impl_->sync();
+    impl_->sync(false);
     maxDistance = std::min(maxDistance, 1e6f);
     btSphereShape sphere(radius);
     const Vec3 to = origin + direction.normalized() * maxDistance;
@@ -227,7 +227,7 @@ std::optional<RayHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 d
 
 static std::vector<Collider*> overlapWith(PhysicsWorld::Impl& impl, btCollisionShape& shape,
                                           const btTransform& xf, const QueryFilter& filter) {
-    impl.sync();
+    impl.sync(false);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(xf);

@@ -34,7 +34,7 @@ RigidBody::RigidBody(const RigidBody& o)
       interpolation_(o.interpolation_), recordForces_(o.recordForces_) {}
 
 void RigidBody::setMass(float kg) {
-    if (!accept(std::isfinite(kg), "mass")) return;
+    if (!accept(std::isfinite(kg), "mass") || std::max(kg, 1e-7f) == mass_) return;
     mass_ = std::max(kg, 1e-7f);
     if (auto w = link_.world.lock()) w->markDirty(*this);
 }
@@ -46,7 +46,7 @@ Vec3 RigidBody::centerOfMass() const {
 }
 
 void RigidBody::setCenterOfMass(Vec3 local) {
-    if (!accept(finite(local), "centre of mass")) return;
+    if (!accept(finite(local), "centre of mass") || comOverride_ == local) return;
     comOverride_ = local;
     if (auto w = link_.world.lock()) w->markDirty(*this);
 }
