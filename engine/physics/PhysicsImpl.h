@@ -53,6 +53,8 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object; // own object: static scenery or a trigger
     float volume = 0;                          // for the body's mass split
     Vec3 shapeOffset;                          // heightfield: object origin relative to the corner
+    Vec3 relPos;                               // pose in the body entity's frame when the compound was built
+    Quat relRot;
     bool dirty = true;
     unsigned poseVersion = ~0u;
     unsigned dataVersion = 0;

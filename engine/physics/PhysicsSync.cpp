@@ -224,6 +224,8 @@ void PhysicsWorld::Impl::rebuildBody(detail::BodyState& b) {
         const Vec3 pos =
             bodyInv * (ct.position() - bodyPos) + rel * mul(c->collider->center(), ct.lossyScale());
         poses.push_back({pos, rel});
+        c->relPos = pos;
+        c->relRot = rel;
         const float v = std::max(c->volume, 1e-9f);
         totalVolume += v;
         centroid += pos * v;
@@ -467,6 +469,7 @@ void PhysicsWorld::Impl::resolveAttachments() {
 }
 
 void PhysicsWorld::Impl::sync(bool poses) {
+    if (poses) syncPoses(); // may find bodies to reshape
     if (settingsVersion != cfg().version()) {
         settingsVersion = cfg().version();
         refreshAllProxies();
@@ -481,8 +484,8 @@ void PhysicsWorld::Impl::sync(bool poses) {
         for (auto& j : joints)
             if (j->dirty || !j->constraint) rebuildJoint(*j);
         orderBodies();
+        if (poses) syncPoses(); // new objects and teleports of this step
     }
-    if (poses) syncPoses();
 }
 
 void PhysicsWorld::Impl::syncPoses() {
@@ -496,7 +499,21 @@ void PhysicsWorld::Impl::syncPoses() {
                                    btBroadphaseProxy::AllFilter);
             b.rb->setGravity(b.body->useGravity_ ? toBt(cfg().gravity) : btVector3(0, 0, 0));
         }
-        const unsigned v = b.body->transform().version();
+        // A collider moved relative to its body (a part pushed out of place) reshapes it.
+        const Transform& bt = b.body->transform();
+        for (auto* c : b.children) {
+            const Transform& ct = c->collider->transform();
+            if (&ct == &bt) continue;
+            const Quat inv = bt.rotation().inverse();
+            const Quat rel = inv * ct.rotation();
+            const Vec3 pos =
+                inv * (ct.position() - bt.position()) + rel * mul(c->collider->center(), ct.lossyScale());
+            if ((pos - c->relPos).lengthSquared() > 1e-6f || angle(rel, c->relRot) > 0.05f) {
+                b.dirty = true;
+                structureDirty = true;
+            }
+        }
+        const unsigned v = bt.version();
         if (v == b.writtenVersion) continue;
         const btTransform xf = bodyTransform(b);
         b.rb->setWorldTransform(xf);

@@ -186,6 +186,20 @@ TEST_F(PhysicsTest, CentreOfMassComesFromCollidersAndCanBeSet) {
     EXPECT_NEAR(body.centerOfMass().x, 1.0f, 1e-5f);
 }
 
+TEST_F(PhysicsTest, ColliderMovedOnItsBodyReshapesIt) {
+    ground(0);
+    Entity& root = t.world.createEntity("Root");
+    root.transform().setPosition({0, 0.5f, 0});
+    Entity& part = t.world.createEntity("Part", &root);
+    part.add<BoxShape>(Vec3{1, 1, 1});
+    root.add<RigidBody>();
+    steps(20);
+    part.transform().setLocalPosition({0, 2, 0}); // the shape now hangs 2 m above the root
+    steps(60);
+    EXPECT_NEAR(part.transform().position().y, 0.5f, 0.02f) << "the moved shape rests on the ground";
+    EXPECT_NEAR(root.transform().position().y, -1.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, KinematicBodyMovesWhereToldAndPushes) {
     ground(0);
     Entity& pusher = box({0, 0.5f, 0}, {1, 1, 1}, 1, "Pusher");
