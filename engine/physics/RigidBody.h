@@ -103,6 +103,7 @@ public:
     void setKinematic(bool on);
     std::uint32_t constraints() const { return constraints_; }
     void setConstraints(std::uint32_t freezeFlags);
+    // Kept for presentation: the entity transform is written once per step, not in between.
     BodyInterpolation interpolation() const { return interpolation_; }
     void setInterpolation(BodyInterpolation mode) { interpolation_ = mode; }
 
@@ -111,7 +112,8 @@ public:
     void wakeUp();
     bool isSleeping() const;
 
-    // --- pose (of the entity). Writes teleport at once (velocity kept); moves take effect at
+    // --- pose (of the entity). Writes move the entity at once and the
+    // simulated body from the next step (velocity kept); moves take effect at
     // the next step: a kinematic body sweeps there (pushing others), a dynamic body teleports.
     Vec3 position() const;
     Quat rotation() const;
