@@ -2,7 +2,7 @@
 // Keyframe animations played by name. A clip holds curves over time for properties of the
 // entity: "alpha" (its Group), "color.a" (its graphic), "scale" (uniform), "scale.x",
 // "scale.y", "position.x", "position.y" (its Rect's anchored position), "rotation" (degrees
-// about z), "active" (on above 0.5). Time runs on the game clock.
+// about z), "active" (the children shown above 0.5). Time runs on the game clock.
 #include "engine/core/Component.h"
 #include "engine/math/Curve.h"
 
