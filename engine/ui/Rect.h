@@ -65,6 +65,9 @@ enum class CanvasMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Copyable<Canvas> {
 public:
+    // A world-space canvas should be made so (add<Canvas>(CanvasMode::WorldSpace)): a
+    // screen-space one takes over its transform as soon as it exists.
+    explicit Canvas(CanvasMode mode = CanvasMode::ScreenSpace) : mode_(mode) {}
     CanvasMode mode() const { return mode_; }
     void setMode(CanvasMode m);
     // Draw order between canvases: higher is on top.
@@ -83,7 +86,7 @@ protected:
     void onCreated() override;
 
 private:
-    CanvasMode mode_ = CanvasMode::ScreenSpace;
+    CanvasMode mode_;
     float scaleFactor_ = 1;
 };
 
