@@ -79,7 +79,8 @@ void Particles::simulate(float dt) {
             time_ -= duration;
     if (emissionEnabled) {
         emitCarry_ += std::max(0.0f, rateOverTime * rateMultiplier) * step;
-        const int n = static_cast<int>(emitCarry_);
+        // a hair of tolerance so that 10 steps of 0.05 s at 10/s make 5, not 4
+        const int n = static_cast<int>(emitCarry_ + 1e-4f);
         emitCarry_ -= static_cast<float>(n);
         spawn(n);
     }
