@@ -44,9 +44,22 @@ std::string keyDisplayName(Key key) {
     return "";
 }
 
+// Parsed without building names: bindings read their keys every frame.
 std::optional<Key> keyFromName(std::string_view name) {
-    for (int k = 0; k < keyCount; ++k)
-        if (keyName(static_cast<Key>(k)) == name) return static_cast<Key>(k);
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<Key>(name[0] - 'a');
+    if (name.size() == 6 && name.substr(0, 5) == "digit" && name[5] >= '0' && name[5] <= '9')
+        return static_cast<Key>(firstDigit + (name[5] - '0'));
+    if ((name.size() == 2 || name.size() == 3) && name[0] == 'f') {
+        int n = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (n >= 1 && n <= 12) return static_cast<Key>(firstF + n - 1);
+        return std::nullopt;
+    }
+    for (int k = firstNamed; k < firstF; ++k)
+        if (name == namedKeys[static_cast<std::size_t>(k - firstNamed)].name) return static_cast<Key>(k);
     return std::nullopt;
 }
 

@@ -64,14 +64,15 @@ Graphic* Ui::hitTest(Vec2 screen) const {
             Graphic* g = *it;
             if (!g->enabled() || !g->pointerTarget) continue;
             auto* rect = g->entity().get<Rect>();
-            if (!rect || !groupsBlockPointer(g->entity())) continue;
+            if (!rect) continue;
             Vec3 p{screen.x, screen.y, rect->position().z};
             if (ray) {
                 auto hit = onPlane(*ray, *rect);
                 if (!hit) continue;
                 p = *hit;
             }
-            if (rect->containsWorldPoint(p)) return g;
+            // the group walk costs more than the box test: only for graphics under the point
+            if (rect->containsWorldPoint(p) && groupsBlockPointer(g->entity())) return g;
         }
     }
     return nullptr;
