@@ -52,18 +52,17 @@ TEST(Materials, InstanceMaterialsLeaveTheSharedOnesUntouched) {
     EXPECT_EQ(paint->getColor("missing"), Color::white());
 }
 
-TEST(Meshes, RebuiltArraysReadBack) {
+TEST(Meshes, RebuiltArraysReadBackWhateverTheOrderTheyWereSetIn) {
     Mesh m;
-    ASSERT_TRUE(m.setTriangles({}));
-    // triangles before vertices: refused
-    EXPECT_FALSE(m.setTriangles({0, 1, 2}));
+    // triangles first, then the vertices they name
+    m.setTriangles({0, 1, 2, 2, 1, 3});
+    EXPECT_FALSE(m.consistent());
     m.setVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}});
-    EXPECT_TRUE(m.setTriangles({0, 1, 2, 2, 1, 3}));
-    EXPECT_FALSE(m.setTriangles({0, 1}));       // not whole triangles
-    EXPECT_FALSE(m.setTriangles({0, 1, 9}));    // no vertex 9
-    EXPECT_FALSE(m.setUv({{0, 0}}));            // wrong length
-    EXPECT_TRUE(m.setUv({{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
-    EXPECT_TRUE(m.setColors(std::vector<Color>(4, Color::white())));
+    EXPECT_EQ(m.problem(), "");
+    m.setUv({{0, 0}});
+    EXPECT_EQ(m.problem(), "uv: 1 entries for 4 vertices");
+    m.setUv({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    m.setColors(std::vector<Color>(4, Color::white()));
     m.recalculateNormals();
     m.recalculateBounds();
     ASSERT_EQ(m.normals().size(), 4u);
@@ -72,13 +71,22 @@ TEST(Meshes, RebuiltArraysReadBack) {
     EXPECT_TRUE(test::near(m.bounds().center, {0.5f, 0, 0.5f}));
     EXPECT_TRUE(test::near(m.bounds().extents, {0.5f, 0, 0.5f}));
     EXPECT_EQ(m.triangles(), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    EXPECT_TRUE(m.consistent());
 
-    // a rebuild with fewer vertices drops what no longer fits
+    // a rebuild with fewer vertices: the old triangles no longer fit until replaced
     m.setVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
-    EXPECT_TRUE(m.uv().empty());
-    EXPECT_TRUE(m.triangles().empty());
+    EXPECT_EQ(m.problem(), "normals: 4 entries for 3 vertices");
+    m.setNormals({});
+    m.setUv({});
+    m.setColors({});
+    EXPECT_EQ(m.problem(), "triangles: index 3 has no vertex");
+    m.recalculateNormals(); // skips the triangle that names a missing vertex
+    EXPECT_TRUE(test::near(m.normals()[0], {0, 1, 0}));
+    m.setTriangles({0, 1});
+    EXPECT_EQ(m.problem(), "triangles: 2 indices is not whole triangles");
     m.clear();
     EXPECT_EQ(m.vertexCount(), 0u);
+    EXPECT_TRUE(m.consistent());
     m.markDynamic();
     EXPECT_TRUE(m.dynamic());
 }
