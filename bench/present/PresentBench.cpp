@@ -32,7 +32,8 @@ void BM_PointerHitTest(benchmark::State& state) {
         auto& r = e.add<vl::ui::Rect>();
         r.setAnchors({0, 0}, {0, 0});
         r.setSizeDelta({40, 40});
-        r.setAnchoredPosition({static_cast<float>(20 + (i % 40) * 45), static_cast<float>(20 + (i / 40) * 45)});
+        r.setAnchoredPosition(
+            {static_cast<float>(20 + (i % 40) * 45), static_cast<float>(20 + (i / 40) * 45)});
         e.add<vl::ui::Image>();
         e.add<vl::ui::Button>();
     }
@@ -53,7 +54,8 @@ void BM_ActionSetFrame(benchmark::State& state) {
     auto set = std::make_shared<vl::ActionSet>();
     auto& map = set->addMap("driving");
     for (int i = 0; i < state.range(0); ++i) {
-        auto& a = map.addAction("a" + std::to_string(i), i % 2 ? vl::ActionKind::Button : vl::ActionKind::Value);
+        auto& a =
+            map.addAction("a" + std::to_string(i), i % 2 ? vl::ActionKind::Button : vl::ActionKind::Value);
         a.addBinding("keyboard/" + vl::keyName(static_cast<vl::Key>(i % vl::keyCount)));
         a.addBinding("gamepad/leftTrigger");
     }

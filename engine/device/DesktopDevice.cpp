@@ -23,7 +23,8 @@ public:
     void requestPermission(std::function<void(NotificationPermission)> done) override {
         d_->record("notifications", "requestPermission");
         if (permission_ == NotificationPermission::NotDetermined)
-            permission_ = d_->config().grantNotifications ? NotificationPermission::Granted : NotificationPermission::Denied;
+            permission_ = d_->config().grantNotifications ? NotificationPermission::Granted
+                                                          : NotificationPermission::Denied;
         const auto answer = permission_;
         if (done) d_->nextFrame.push_back([done, answer] { done(answer); });
     }
@@ -73,7 +74,8 @@ public:
         if (image.empty()) return;
         auto ext = image.extension().string();
         if (ext.size() > 8) ext = ".img";
-        std::filesystem::copy_file(image, folder / (stem + ext), std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(image, folder / (stem + ext),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) d_->world().log().error("share: cannot copy image " + image.string() + ": " + ec.message());
     }
 
@@ -110,7 +112,9 @@ public:
     bool isReady(AdvertKind kind) const override {
         return kind == AdvertKind::Rewarded ? d_->rewardedReady : d_->interstitialReady;
     }
-    void showInterstitial(std::function<void()> closed) override { show(AdvertKind::Interstitial, {}, std::move(closed)); }
+    void showInterstitial(std::function<void()> closed) override {
+        show(AdvertKind::Interstitial, {}, std::move(closed));
+    }
     void showRewarded(std::function<void()> reward, std::function<void()> closed) override {
         show(AdvertKind::Rewarded, std::move(reward), std::move(closed));
     }
@@ -122,12 +126,14 @@ private:
         bool& ready = rewarded ? d_->rewardedReady : d_->interstitialReady;
         const bool busy = !d_->adverts.empty();
         if (!ready || busy) {
-            d_->world().log().warning(std::string("advert not shown: ") + (busy ? "another is showing" : "none is loaded"));
+            d_->world().log().warning(std::string("advert not shown: ") +
+                                      (busy ? "another is showing" : "none is loaded"));
             d_->adverts.push_back({kind, 0, {}, std::move(closed), true});
             return;
         }
         ready = false; // each advert shows once; load another
-        d_->adverts.push_back({kind, d_->config().simulatedAdvertSeconds, std::move(reward), std::move(closed)});
+        d_->adverts.push_back(
+            {kind, d_->config().simulatedAdvertSeconds, std::move(reward), std::move(closed)});
     }
     DevicePtr d_;
 };
@@ -147,7 +153,8 @@ public:
     bool open(const std::string& url) override {
         d_->record("browser", "open", url);
         if (!safeWebAddress(url)) {
-            d_->world().log().warning("browser: refused to open '" + url + "' (only http and https addresses)");
+            d_->world().log().warning("browser: refused to open '" + url +
+                                      "' (only http and https addresses)");
             return false;
         }
         if (!d_->config().launchBrowser) return true;
@@ -235,8 +242,9 @@ DesktopDevice::DesktopDevice(World& world, DeviceConfig config, std::filesystem:
     : world_(world), config_(std::move(config)), dataFolder_(std::move(dataFolder)) {
     // the share folder must stay inside the data folder
     const std::filesystem::path folder(config_.shareFolder);
-    const bool escapes = folder.empty() || folder.is_absolute() ||
-                         std::any_of(folder.begin(), folder.end(), [](const auto& part) { return part == ".."; });
+    const bool escapes =
+        folder.empty() || folder.is_absolute() ||
+        std::any_of(folder.begin(), folder.end(), [](const auto& part) { return part == ".."; });
     if (escapes) {
         world_.log().warning("device: share folder '" + config_.shareFolder + "' refused; using 'shared'");
         config_.shareFolder = "shared";
@@ -272,9 +280,9 @@ void DesktopDevice::record(std::string service, std::string action, std::string 
 }
 
 std::size_t DesktopDevice::count(std::string_view service, std::string_view action) const {
-    return static_cast<std::size_t>(std::count_if(requests_.begin(), requests_.end(), [&](const DeviceRequest& r) {
-        return r.service == service && r.action == action;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(requests_.begin(), requests_.end(),
+                      [&](const DeviceRequest& r) { return r.service == service && r.action == action; }));
 }
 
 void DesktopDevice::update(float realDt) {
@@ -301,6 +309,8 @@ Device& Device::of(World& world) {
     return *world.services().get<Device>();
 }
 
-void Device::install(World& world, Device device) { world.services().put<Device>(std::make_shared<Device>(std::move(device))); }
+void Device::install(World& world, Device device) {
+    world.services().put<Device>(std::make_shared<Device>(std::move(device)));
+}
 
 } // namespace vl

@@ -26,7 +26,7 @@ struct DeviceConfig {
     // The answer a desktop permission request gives (notifications are only recorded).
     bool grantNotifications = true;
 };
-VL_JSON_RECORD(DeviceConfig, advertAppId, interstitialUnit, rewardedUnit, simulatedAdvertSeconds, advertsAvailable,
-               shareFolder, launchBrowser, reachability, platform, grantNotifications)
+VL_JSON_RECORD(DeviceConfig, advertAppId, interstitialUnit, rewardedUnit, simulatedAdvertSeconds,
+               advertsAvailable, shareFolder, launchBrowser, reachability, platform, grantNotifications)
 
 } // namespace vl

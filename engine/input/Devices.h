@@ -151,8 +151,22 @@ private:
 };
 
 enum class PadButton {
-    South, North, East, West, Start, Select, LeftShoulder, RightShoulder,
-    LeftTrigger, RightTrigger, DpadUp, DpadDown, DpadLeft, DpadRight, LeftStickPress, RightStickPress,
+    South,
+    North,
+    East,
+    West,
+    Start,
+    Select,
+    LeftShoulder,
+    RightShoulder,
+    LeftTrigger,
+    RightTrigger,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftStickPress,
+    RightStickPress,
     Count
 };
 inline constexpr int padButtonCount = static_cast<int>(PadButton::Count);

@@ -12,12 +12,27 @@ struct KeyNames {
 };
 
 constexpr std::array<KeyNames, 21> namedKeys{{
-    {"space", "Space"},          {"enter", "Enter"},           {"escape", "Escape"},
-    {"tab", "Tab"},              {"backspace", "Backspace"},   {"leftShift", "Left Shift"},
-    {"rightShift", "Right Shift"}, {"leftControl", "Left Control"}, {"rightControl", "Right Control"},
-    {"leftAlt", "Left Alt"},     {"rightAlt", "Right Alt"},    {"upArrow", "Up Arrow"},
-    {"downArrow", "Down Arrow"}, {"leftArrow", "Left Arrow"},  {"rightArrow", "Right Arrow"},
-    {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+    {"space", "Space"},
+    {"enter", "Enter"},
+    {"escape", "Escape"},
+    {"tab", "Tab"},
+    {"backspace", "Backspace"},
+    {"leftShift", "Left Shift"},
+    {"rightShift", "Right Shift"},
+    {"leftControl", "Left Control"},
+    {"rightControl", "Right Control"},
+    {"leftAlt", "Left Alt"},
+    {"rightAlt", "Right Alt"},
+    {"upArrow", "Up Arrow"},
+    {"downArrow", "Down Arrow"},
+    {"leftArrow", "Left Arrow"},
+    {"rightArrow", "Right Arrow"},
+    {"", ""},
+    {"", ""},
+    {"", ""},
+    {"", ""},
+    {"", ""},
+    {"", ""},
 }};
 
 constexpr int firstDigit = static_cast<int>(Key::Digit0);

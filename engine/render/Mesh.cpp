@@ -1,6 +1,5 @@
 #include "engine/render/Mesh.h"
 
-
 namespace vl {
 
 void Mesh::clear() {
@@ -38,14 +37,17 @@ std::string Mesh::problem() const {
     const auto n = vertices_.size();
     auto count = [n](const char* what, std::size_t size) -> std::string {
         if (size == 0 || size == n) return {};
-        return std::string(what) + ": " + std::to_string(size) + " entries for " + std::to_string(n) + " vertices";
+        return std::string(what) + ": " + std::to_string(size) + " entries for " + std::to_string(n) +
+               " vertices";
     };
     for (auto p : {count("normals", normals_.size()), count("tangents", tangents_.size()),
                    count("colors", colors_.size()), count("uv", uv_.size())})
         if (!p.empty()) return p;
-    if (triangles_.size() % 3 != 0) return "triangles: " + std::to_string(triangles_.size()) + " indices is not whole triangles";
+    if (triangles_.size() % 3 != 0)
+        return "triangles: " + std::to_string(triangles_.size()) + " indices is not whole triangles";
     for (int i : triangles_)
-        if (i < 0 || static_cast<std::size_t>(i) >= n) return "triangles: index " + std::to_string(i) + " has no vertex";
+        if (i < 0 || static_cast<std::size_t>(i) >= n)
+            return "triangles: index " + std::to_string(i) + " has no vertex";
     return {};
 }
 

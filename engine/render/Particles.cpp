@@ -43,7 +43,9 @@ void Particles::clear(bool withChildren) {
     eachBelow(withChildren, [](Particles& p) { p.ages_.clear(); });
 }
 
-void Particles::emit(int n) { spawn(n); }
+void Particles::emit(int n) {
+    spawn(n);
+}
 
 void Particles::spawn(int n) {
     for (int i = 0; i < n && static_cast<int>(ages_.size()) < maxParticles; ++i)
@@ -91,7 +93,9 @@ void Particles::onCreated() {
     if (playOnCreate) play(false);
 }
 
-void Particles::onFrame() { simulate(world().clock().deltaTime()); }
+void Particles::onFrame() {
+    simulate(world().clock().deltaTime());
+}
 
 void Particles::onDisabled() {
     // an inactive system shows nothing; it starts afresh when played again

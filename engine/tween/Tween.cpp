@@ -8,8 +8,8 @@
 namespace vl {
 
 Tween::Tween(Ref<Entity> owner, const void* target, float duration, Setup setup)
-    : owner_(std::move(owner)), hasOwner_(!owner_.empty()), target_(target), duration_(duration < 0 ? 0 : duration),
-      setup_(std::move(setup)) {}
+    : owner_(std::move(owner)), hasOwner_(!owner_.empty()), target_(target),
+      duration_(duration < 0 ? 0 : duration), setup_(std::move(setup)) {}
 
 Tween& Tween::setEase(Ease e, float overshoot, float period) {
     ease_ = e, overshoot_ = overshoot, period_ = period;
@@ -49,7 +49,9 @@ float Tween::fullDuration() const {
     return duration_ * static_cast<float>(loops_);
 }
 
-bool Tween::ownerGone() const { return hasOwner_ && !owner_; }
+bool Tween::ownerGone() const {
+    return hasOwner_ && !owner_;
+}
 
 void Tween::kill(bool complete) {
     if (killed_) return;
@@ -116,7 +118,9 @@ float Sequence::Item::end() const {
     return tween ? start + tween->delay() + tween->fullDuration() : start;
 }
 
-Sequence::Sequence(Ref<Entity> owner) : Tween(std::move(owner), nullptr, 0, nullptr) { ease_ = Ease::Linear; }
+Sequence::Sequence(Ref<Entity> owner) : Tween(std::move(owner), nullptr, 0, nullptr) {
+    ease_ = Ease::Linear;
+}
 
 Sequence& Sequence::place(float start, const TweenPtr& t) {
     if (!t || t.get() == this) return *this;
@@ -128,11 +132,19 @@ Sequence& Sequence::place(float start, const TweenPtr& t) {
     return *this;
 }
 
-Sequence& Sequence::append(const TweenPtr& t) { return place(duration_, t); }
-Sequence& Sequence::join(const TweenPtr& t) { return place(lastStart_, t); }
-Sequence& Sequence::insert(float time, const TweenPtr& t) { return place(std::max(0.0f, time), t); }
+Sequence& Sequence::append(const TweenPtr& t) {
+    return place(duration_, t);
+}
+Sequence& Sequence::join(const TweenPtr& t) {
+    return place(lastStart_, t);
+}
+Sequence& Sequence::insert(float time, const TweenPtr& t) {
+    return place(std::max(0.0f, time), t);
+}
 
-Sequence& Sequence::appendCallback(std::function<void()> fn) { return insertCallback(duration_, std::move(fn)); }
+Sequence& Sequence::appendCallback(std::function<void()> fn) {
+    return insertCallback(duration_, std::move(fn));
+}
 
 Sequence& Sequence::insertCallback(float time, std::function<void()> fn) {
     items_.push_back({nullptr, std::move(fn), std::max(0.0f, time)});
@@ -245,12 +257,14 @@ void Tweens::killAll() {
 }
 
 std::size_t Tweens::runningCount() const {
-    return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), [](auto& t) { return t->isAlive(); }));
+    return static_cast<std::size_t>(
+        std::count_if(running_.begin(), running_.end(), [](auto& t) { return t->isAlive(); }));
 }
 
 bool Tweens::isTweening(const void* target) const {
-    return std::any_of(running_.begin(), running_.end(),
-                       [target](auto& t) { return t->target_ == target && t->isAlive() && !t->isComplete(); });
+    return std::any_of(running_.begin(), running_.end(), [target](auto& t) {
+        return t->target_ == target && t->isAlive() && !t->isComplete();
+    });
 }
 
 void Tweens::update(float scaledDt, float unscaledDt) {

@@ -10,7 +10,9 @@ TweenPtr start(Entity& owner, const void* target, float duration, Tween::Setup s
     return Tweens::of(owner.world()).add(t);
 }
 
-float& axisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z); }
+float& axisOf(Vec3& v, Axis a) {
+    return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z);
+}
 
 } // namespace
 
@@ -59,7 +61,9 @@ TweenPtr rotateTo(Transform& t, Quat to, float duration) {
     });
 }
 
-TweenPtr rotateTo(Transform& t, Vec3 euler, float duration) { return rotateTo(t, Quat::euler(euler), duration); }
+TweenPtr rotateTo(Transform& t, Vec3 euler, float duration) {
+    return rotateTo(t, Quat::euler(euler), duration);
+}
 
 TweenPtr localRotateTo(Transform& t, Vec3 euler, float duration) {
     const Quat to = Quat::euler(euler);
@@ -76,7 +80,9 @@ TweenPtr scaleTo(Transform& t, Vec3 to, float duration) {
     });
 }
 
-TweenPtr scaleTo(Transform& t, float to, float duration) { return scaleTo(t, Vec3{to, to, to}, duration); }
+TweenPtr scaleTo(Transform& t, float to, float duration) {
+    return scaleTo(t, Vec3{to, to, to}, duration);
+}
 
 TweenPtr anchorTo(ui::Rect& r, Vec2 to, float duration) {
     return start(r.entity(), &r, duration, [&r, to] {
@@ -125,8 +131,8 @@ TweenPtr colorTo(ui::Graphic& g, Color to, float duration) {
     });
 }
 
-TweenPtr value(World& world, float from, float to, float duration, std::function<void(float)> set, Entity* owner,
-               const void* target) {
+TweenPtr value(World& world, float from, float to, float duration, std::function<void(float)> set,
+               Entity* owner, const void* target) {
     auto t = std::make_shared<Tween>(owner ? owner->ref() : Ref<Entity>{}, target, duration, [from, to, set] {
         return Tween::Apply([from, to, set](float p) {
             if (set) set(math::lerpUnclamped(from, to, p));

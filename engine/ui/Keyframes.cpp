@@ -11,7 +11,9 @@ void KeyframePlayer::addClip(KeyframeClip clip) {
     clips_[name] = std::move(clip);
 }
 
-bool KeyframePlayer::hasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool KeyframePlayer::hasClip(std::string_view name) const {
+    return clips_.find(name) != clips_.end();
+}
 
 const KeyframeClip* KeyframePlayer::clip() const {
     auto it = clips_.find(current_);
@@ -29,7 +31,9 @@ bool KeyframePlayer::play(std::string_view name) {
     return true;
 }
 
-void KeyframePlayer::stop() { current_.clear(); }
+void KeyframePlayer::stop() {
+    current_.clear();
+}
 
 void KeyframePlayer::sample(float t) {
     const auto* c = clip();

@@ -43,9 +43,11 @@ std::vector<TextRun> parseMarkup(std::string_view text) {
     std::string current;
     auto flush = [&] {
         if (current.empty()) return;
-        TextRun r{current, colors.empty() ? std::nullopt : std::optional<Color>(colors.back()), bold > 0, italic > 0};
+        TextRun r{current, colors.empty() ? std::nullopt : std::optional<Color>(colors.back()), bold > 0,
+                  italic > 0};
         if (!runs.empty() && runs.back().color.has_value() == r.color.has_value() &&
-            (!r.color || *runs.back().color == *r.color) && runs.back().bold == r.bold && runs.back().italic == r.italic)
+            (!r.color || *runs.back().color == *r.color) && runs.back().bold == r.bold &&
+            runs.back().italic == r.italic)
             runs.back().text += r.text;
         else
             runs.push_back(std::move(r));
@@ -59,8 +61,10 @@ std::vector<TextRun> parseMarkup(std::string_view text) {
                 bool known = true;
                 if (tag.substr(0, 6) == "color=") {
                     auto c = parseColor(tag.substr(6));
-                    if (c) flush(), colors.push_back(*c);
-                    else known = false;
+                    if (c)
+                        flush(), colors.push_back(*c);
+                    else
+                        known = false;
                 } else if (tag == "/color" && !colors.empty()) {
                     flush(), colors.pop_back();
                 } else if (tag == "b") {

@@ -14,7 +14,9 @@ namespace vl::ui {
 enum class PointerEventType { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag, Count };
 inline constexpr int pointerEventTypeCount = static_cast<int>(PointerEventType::Count);
 
-constexpr unsigned pointerBit(PointerEventType t) { return 1u << static_cast<unsigned>(t); }
+constexpr unsigned pointerBit(PointerEventType t) {
+    return 1u << static_cast<unsigned>(t);
+}
 
 struct PointerEvent {
     int pointerId = -1; // -1 the mouse, otherwise the touch id

@@ -48,7 +48,8 @@ void Rect::apply() {
     const Rect* parent = parentRect();
     if (!parent) return; // a root rect is placed by its transform (or its canvas)
     const Vec2 ps = parent->size();
-    const Vec2 anchorPoint = parent->localMin() + scale(anchorMin_ + scale(anchorMax_ - anchorMin_, pivot_), ps);
+    const Vec2 anchorPoint =
+        parent->localMin() + scale(anchorMin_ + scale(anchorMax_ - anchorMin_, pivot_), ps);
     const Vec2 p = anchorPoint + anchoredPosition_;
     auto& t = transform();
     const Vec3 now = t.localPosition();
@@ -68,9 +69,13 @@ std::array<Vec3, 4> Rect::worldCorners() const {
             t.transformPoint({lo.x + s.x, lo.y + s.y, 0}), t.transformPoint({lo.x + s.x, lo.y, 0})};
 }
 
-Vec3 Rect::position() const { return transform().position(); }
+Vec3 Rect::position() const {
+    return transform().position();
+}
 
-float Rect::localRotationZ() const { return transform().localEulerAngles().z; }
+float Rect::localRotationZ() const {
+    return transform().localEulerAngles().z;
+}
 
 void Rect::setLocalRotationZ(float degrees) {
     Vec3 e = transform().localEulerAngles();
@@ -104,7 +109,9 @@ Camera* Canvas::viewCamera() const {
     return Camera::main(world());
 }
 
-void Canvas::onCreated() { fitScreen(); }
+void Canvas::onCreated() {
+    fitScreen();
+}
 
 void Canvas::fitScreen() {
     if (mode_ != CanvasMode::ScreenSpace || !entity().isAlive()) return;
@@ -118,7 +125,9 @@ void Canvas::fitScreen() {
     rect->setSizeDelta(px / scaleFactor_);
 }
 
-void Group::setAlpha(float a) { alpha_ = math::clamp01(a); }
+void Group::setAlpha(float a) {
+    alpha_ = math::clamp01(a);
+}
 
 namespace {
 template <class F> void walkGroups(const Entity& e, F&& f) {

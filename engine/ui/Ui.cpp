@@ -46,7 +46,9 @@ Ui& Ui::of(World& world) {
 Graphic* Ui::hitTest(Vec2 screen) const {
     auto canvases = world_.findAll<Canvas>();
     // nested canvases draw with their root
-    std::erase_if(canvases, [](Canvas* c) { return c->entity().parent() && c->entity().parent()->findInParents<Canvas>(); });
+    std::erase_if(canvases, [](Canvas* c) {
+        return c->entity().parent() && c->entity().parent()->findInParents<Canvas>();
+    });
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
         if (a->mode() != b->mode()) return a->mode() == CanvasMode::ScreenSpace;
         return a->sortOrder > b->sortOrder;
@@ -98,7 +100,8 @@ void Ui::deliver(Entity* start, PointerEventType type, const PointerEvent& e, bo
     // a handler may change the hierarchy: collect first
     std::vector<std::shared_ptr<Component>> handlers;
     for (auto& c : target->components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->pointerEvents() & pointerBit(type))) handlers.push_back(c);
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->pointerEvents() & pointerBit(type)))
+            handlers.push_back(c);
     for (auto& c : handlers)
         if (c->isActiveAndEnabled()) dynamic_cast<PointerHandler*>(c.get())->onPointer(e);
 }
@@ -131,7 +134,8 @@ void Ui::pointerDown(int id, Vec2 screen) {
     s.pressed = downTarget ? downTarget->ref() : Ref<Entity>{};
     s.clickOn = clickTarget ? clickTarget->ref() : Ref<Entity>{};
     s.dragging = dragTarget ? dragTarget->ref() : Ref<Entity>{};
-    if (downTarget) deliver(downTarget, PointerEventType::Down, event(id, PointerEventType::Down, s, {}), false);
+    if (downTarget)
+        deliver(downTarget, PointerEventType::Down, event(id, PointerEventType::Down, s, {}), false);
 }
 
 void Ui::pointerMove(int id, Vec2 screen) {
@@ -146,7 +150,8 @@ void Ui::pointerMove(int id, Vec2 screen) {
         s.isDragging = true;
         deliver(drag, PointerEventType::BeginDrag, event(id, PointerEventType::BeginDrag, s, delta), false);
     }
-    if (s.isDragging) deliver(drag, PointerEventType::Drag, event(id, PointerEventType::Drag, s, delta), false);
+    if (s.isDragging)
+        deliver(drag, PointerEventType::Drag, event(id, PointerEventType::Drag, s, delta), false);
 }
 
 void Ui::pointerUp(int id, Vec2 screen) {
@@ -155,17 +160,20 @@ void Ui::pointerUp(int id, Vec2 screen) {
     if (screen != it->second.position) pointerMove(id, screen);
     auto& s = pointers_[id];
     s.down = false;
-    if (auto* p = s.pressed.get()) deliver(p, PointerEventType::Up, event(id, PointerEventType::Up, s, {}), false);
+    if (auto* p = s.pressed.get())
+        deliver(p, PointerEventType::Up, event(id, PointerEventType::Up, s, {}), false);
     Graphic* g = hitTest(screen);
     Entity* clickNow = g ? handlerFor(&g->entity(), PointerEventType::Click) : nullptr;
     if (auto* c = s.clickOn.get(); c && c == clickNow)
         deliver(c, PointerEventType::Click, event(id, PointerEventType::Click, s, {}), false);
     if (s.isDragging)
-        if (auto* d = s.dragging.get()) deliver(d, PointerEventType::EndDrag, event(id, PointerEventType::EndDrag, s, {}), false);
+        if (auto* d = s.dragging.get())
+            deliver(d, PointerEventType::EndDrag, event(id, PointerEventType::EndDrag, s, {}), false);
     s.isDragging = false;
     s.pressed = s.clickOn = s.dragging = {};
     if (id >= 0) {
-        if (auto* h = s.hovered.get()) deliver(h, PointerEventType::Exit, event(id, PointerEventType::Exit, s, {}), false);
+        if (auto* h = s.hovered.get())
+            deliver(h, PointerEventType::Exit, event(id, PointerEventType::Exit, s, {}), false);
         pointers_.erase(id);
     }
 }
@@ -185,11 +193,18 @@ void Ui::update() {
     if (mouse.isUp(MouseButton::Left)) pointerUp(-1, mouse.position());
     for (const auto& t : input.touchscreen().touches()) {
         switch (t.phase) {
-        case TouchPhase::Began: pointerDown(t.id, t.position); break;
-        case TouchPhase::Moved: pointerMove(t.id, t.position); break;
+        case TouchPhase::Began:
+            pointerDown(t.id, t.position);
+            break;
+        case TouchPhase::Moved:
+            pointerMove(t.id, t.position);
+            break;
         case TouchPhase::Ended:
-        case TouchPhase::Cancelled: pointerUp(t.id, t.position); break;
-        default: break;
+        case TouchPhase::Cancelled:
+            pointerUp(t.id, t.position);
+            break;
+        default:
+            break;
         }
     }
 }

@@ -46,10 +46,10 @@ public:
 private:
     struct PointerState {
         Vec2 position{}, pressPosition{};
-        Ref<Entity> pressed;   // got the down
-        Ref<Entity> clickOn;   // handler of the click
-        Ref<Entity> dragging;  // handler of the drag, once dragging
-        Ref<Entity> hovered;   // handler of enter / exit
+        Ref<Entity> pressed;  // got the down
+        Ref<Entity> clickOn;  // handler of the click
+        Ref<Entity> dragging; // handler of the drag, once dragging
+        Ref<Entity> hovered;  // handler of enter / exit
         bool down = false, isDragging = false;
     };
     void deliver(Entity* start, PointerEventType type, const PointerEvent& e, bool bubble = true);
@@ -63,7 +63,11 @@ private:
 };
 
 // A world point seen through a camera, in screen pixels (z: distance in front).
-inline Vec3 worldToScreen(const Camera& camera, Vec3 world) { return camera.worldToScreenPoint(world); }
-inline Ray screenPointToRay(const Camera& camera, Vec2 screen) { return camera.screenPointToRay(screen); }
+inline Vec3 worldToScreen(const Camera& camera, Vec3 world) {
+    return camera.worldToScreenPoint(world);
+}
+inline Ray screenPointToRay(const Camera& camera, Vec2 screen) {
+    return camera.screenPointToRay(screen);
+}
 
 } // namespace vl::ui

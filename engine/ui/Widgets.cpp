@@ -7,7 +7,9 @@
 
 namespace vl::ui {
 
-Color Graphic::drawnColor() const { return color.withAlpha(color.a * effectiveAlpha(entity())); }
+Color Graphic::drawnColor() const {
+    return color.withAlpha(color.a * effectiveAlpha(entity()));
+}
 
 std::vector<TextRun> Label::runs() const {
     if (!markup) return {TextRun{text, std::nullopt}};
@@ -31,9 +33,10 @@ Color Selectable::targetColor() const {
 }
 
 unsigned Selectable::pointerEvents() const {
-    return pointerBit(PointerEventType::Down) | pointerBit(PointerEventType::Up) | pointerBit(PointerEventType::Click) |
-           pointerBit(PointerEventType::Enter) | pointerBit(PointerEventType::Exit) |
-           pointerBit(PointerEventType::BeginDrag) | pointerBit(PointerEventType::Drag);
+    return pointerBit(PointerEventType::Down) | pointerBit(PointerEventType::Up) |
+           pointerBit(PointerEventType::Click) | pointerBit(PointerEventType::Enter) |
+           pointerBit(PointerEventType::Exit) | pointerBit(PointerEventType::BeginDrag) |
+           pointerBit(PointerEventType::Drag);
 }
 
 void Selectable::onPointer(const PointerEvent& e) {
@@ -43,9 +46,15 @@ void Selectable::onPointer(const PointerEvent& e) {
         pressed_ = true;
         onDragged(e); // a slider jumps to where it was pressed
         break;
-    case PointerEventType::Up: pressed_ = false; break;
-    case PointerEventType::Enter: hovered_ = true; break;
-    case PointerEventType::Exit: hovered_ = false; break;
+    case PointerEventType::Up:
+        pressed_ = false;
+        break;
+    case PointerEventType::Enter:
+        hovered_ = true;
+        break;
+    case PointerEventType::Exit:
+        hovered_ = false;
+        break;
     case PointerEventType::Click:
         if (isInteractable()) onClicked(e);
         break;
@@ -53,7 +62,8 @@ void Selectable::onPointer(const PointerEvent& e) {
     case PointerEventType::Drag:
         if (isInteractable()) onDragged(e);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -63,7 +73,9 @@ void Button::click() {
     clickActions.fire();
 }
 
-ToggleGroup* Toggle::group() const { return static_cast<ToggleGroup*>(group_.get()); }
+ToggleGroup* Toggle::group() const {
+    return static_cast<ToggleGroup*>(group_.get());
+}
 
 void Toggle::setGroup(ToggleGroup* g) {
     if (auto* old = group()) {
@@ -80,8 +92,12 @@ void Toggle::setGroup(ToggleGroup* g) {
     }
 }
 
-void Toggle::setIsOn(bool on) { set(on, true); }
-void Toggle::setIsOnWithoutNotify(bool on) { set(on, false); }
+void Toggle::setIsOn(bool on) {
+    set(on, true);
+}
+void Toggle::setIsOnWithoutNotify(bool on) {
+    set(on, false);
+}
 
 void Toggle::set(bool on, bool notify, bool force) {
     if (on == isOn_) return;
@@ -126,8 +142,12 @@ void Slider::setWholeNumbers(bool whole) {
     set(value_, true);
 }
 
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 void Slider::set(float v, bool notify) {
     if (std::isnan(v)) return;
@@ -138,7 +158,9 @@ void Slider::set(float v, bool notify) {
     if (notify) onValueChanged.raise(v);
 }
 
-float Slider::normalizedValue() const { return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_); }
+float Slider::normalizedValue() const {
+    return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_);
+}
 
 void Slider::onDragged(const PointerEvent& e) {
     auto* rect = entity().get<Rect>();
@@ -159,8 +181,12 @@ void Dropdown::clearOptions() {
     value_ = 0;
 }
 
-void Dropdown::setValue(int index) { set(index, true); }
-void Dropdown::setValueWithoutNotify(int index) { set(index, false); }
+void Dropdown::setValue(int index) {
+    set(index, true);
+}
+void Dropdown::setValueWithoutNotify(int index) {
+    set(index, false);
+}
 
 void Dropdown::set(int index, bool notify) {
     const int last = options.empty() ? 0 : static_cast<int>(options.size()) - 1;
@@ -196,8 +222,12 @@ std::string cut(std::string s, int limit) {
 }
 } // namespace
 
-void TextField::setText(std::string text) { set(std::move(text), true); }
-void TextField::setTextWithoutNotify(std::string text) { set(std::move(text), false); }
+void TextField::setText(std::string text) {
+    set(std::move(text), true);
+}
+void TextField::setTextWithoutNotify(std::string text) {
+    set(std::move(text), false);
+}
 
 void TextField::set(std::string text, bool notify) {
     text = cut(std::move(text), limit_);

@@ -251,8 +251,11 @@ TEST(ActionSetJson, DefinitionLoadsMapsActionsAndComposites) {
     EXPECT_FLOAT_EQ((*set)->findAction("lookBack")->holdTime(), 0.3f);
     EXPECT_EQ((*set)->map(0)->action(0)->bindings()[0].id, "t");
 
-    EXPECT_FALSE(ActionSet::fromJson(R"({"maps":[{"name":"m","actions":[{"name":"a","kind":"wobble"}]}]})").ok());
-    EXPECT_FALSE(ActionSet::fromJson(R"({"maps":[{"name":"m","actions":[{"name":"a","bindings":[{"part":"up"}]}]}]})").ok());
+    EXPECT_FALSE(
+        ActionSet::fromJson(R"({"maps":[{"name":"m","actions":[{"name":"a","kind":"wobble"}]}]})").ok());
+    EXPECT_FALSE(
+        ActionSet::fromJson(R"({"maps":[{"name":"m","actions":[{"name":"a","bindings":[{"part":"up"}]}]}]})")
+            .ok());
     EXPECT_FALSE(ActionSet::fromJson("not json").ok());
 }
 

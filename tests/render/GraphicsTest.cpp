@@ -1,6 +1,6 @@
+#include "engine/render/Graphics.h"
 #include "engine/render/Backend.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "tests/core/TestWorld.h"
 #include "tests/store/TempDir.h"

@@ -27,7 +27,9 @@ struct Formula {
 const double s = 1.70158;
 const double s2 = s * 1.525;
 // amplitude 1.70158 >= 1: phase shift from asin(1 / a)
-double elasticShift(double p) { return p / (2 * pi) * std::asin(1 / s); }
+double elasticShift(double p) {
+    return p / (2 * pi) * std::asin(1 / s);
+}
 
 const Formula formulas[] = {
     {Ease::Linear, [](double t) { return t; }},
@@ -39,7 +41,8 @@ const Formula formulas[] = {
     {Ease::InOutQuad, [](double t) { return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t; }},
     {Ease::InCubic, [](double t) { return t * t * t; }},
     {Ease::OutCubic, [](double t) { return std::pow(t - 1, 3) + 1; }},
-    {Ease::InOutCubic, [](double t) { return t < 0.5 ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1; }},
+    {Ease::InOutCubic,
+     [](double t) { return t < 0.5 ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1; }},
     {Ease::InQuart, [](double t) { return std::pow(t, 4); }},
     {Ease::OutQuart, [](double t) { return 1 - std::pow(t - 1, 4); }},
     {Ease::InOutQuart, [](double t) { return t < 0.5 ? 8 * std::pow(t, 4) : 1 - 8 * std::pow(t - 1, 4); }},
@@ -48,11 +51,15 @@ const Formula formulas[] = {
     {Ease::InOutQuint, [](double t) { return t < 0.5 ? 16 * std::pow(t, 5) : 1 + 16 * std::pow(t - 1, 5); }},
     {Ease::InExpo, [](double t) { return std::pow(2, 10 * (t - 1)); }},
     {Ease::OutExpo, [](double t) { return 1 - std::pow(2, -10 * t); }},
-    {Ease::InOutExpo, [](double t) { return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2; }},
+    {Ease::InOutExpo,
+     [](double t) { return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2; }},
     {Ease::InCirc, [](double t) { return 1 - std::sqrt(1 - t * t); }},
     {Ease::OutCirc, [](double t) { return std::sqrt(1 - (t - 1) * (t - 1)); }},
     {Ease::InOutCirc,
-     [](double t) { return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2)) + 1) / 2; }},
+     [](double t) {
+         return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                        : (std::sqrt(1 - std::pow(-2 * t + 2, 2)) + 1) / 2;
+     }},
     {Ease::InBack, [](double t) { return (s + 1) * t * t * t - s * t * t; }},
     {Ease::OutBack, [](double t) { return 1 + (s + 1) * std::pow(t - 1, 3) + s * std::pow(t - 1, 2); }},
     {Ease::InOutBack,
@@ -78,14 +85,16 @@ const Formula formulas[] = {
      }},
     {Ease::InBounce, [](double t) { return 1 - outBounce(1 - t); }},
     {Ease::OutBounce, [](double t) { return outBounce(t); }},
-    {Ease::InOutBounce, [](double t) { return t < 0.5 ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2; }},
+    {Ease::InOutBounce,
+     [](double t) { return t < 0.5 ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2; }},
 };
 
 TEST(Eases, MatchTheirFormulasAtChosenPoints) {
     for (const auto& f : formulas)
         for (double t : {0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9}) {
             const double expected = f.f(t);
-            EXPECT_NEAR(ease(f.ease, static_cast<float>(t)), expected, 2e-5) << easeName(f.ease) << " at " << t;
+            EXPECT_NEAR(ease(f.ease, static_cast<float>(t)), expected, 2e-5)
+                << easeName(f.ease) << " at " << t;
         }
 }
 

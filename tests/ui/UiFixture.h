@@ -23,7 +23,8 @@ struct UiFixture : ::testing::Test {
     }
 
     // A rect with the given centre and size in canvas pixels (anchored at the bottom-left).
-    template <class W = ui::Image> W& widget(const char* name, Vec2 center, Vec2 size, Entity* parent = nullptr) {
+    template <class W = ui::Image>
+    W& widget(const char* name, Vec2 center, Vec2 size, Entity* parent = nullptr) {
         auto& e = w.world.createEntity(name, parent ? parent : canvasEntity);
         auto& r = e.add<ui::Rect>();
         if (!parent) r.setAnchors({0, 0}, {0, 0});

@@ -13,9 +13,9 @@ TEST_F(Widgets, PointerGoesToTheTopmostWidgetThroughOverlaps) {
     std::vector<std::string> clicks;
     back.onClick.subscribe([&] { clicks.push_back("back"); });
     front.onClick.subscribe([&] { clicks.push_back("front"); });
-    click({250, 250});  // both: the front one
-    click({120, 120});  // back only
-    click({700, 500});  // nothing
+    click({250, 250}); // both: the front one
+    click({120, 120}); // back only
+    click({700, 500}); // nothing
     EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back"}));
 
     // a group that does not block the pointer lets it through to the one below
@@ -64,8 +64,12 @@ TEST_F(Widgets, DragFollowsTheWidgetThatGotTheDown) {
     widget<ui::Image>("Other", {400, 100}, {100, 100});
     std::vector<std::string> seen;
     using T = ui::PointerEventType;
-    for (auto [type, name] : {std::pair{T::Down, "down"}, {T::BeginDrag, "begin"}, {T::Drag, "drag"},
-                              {T::EndDrag, "end"}, {T::Up, "up"}, {T::Click, "click"}})
+    for (auto [type, name] : {std::pair{T::Down, "down"},
+                              {T::BeginDrag, "begin"},
+                              {T::Drag, "drag"},
+                              {T::EndDrag, "end"},
+                              {T::Up, "up"},
+                              {T::Click, "click"}})
         wheel.on(type).subscribe([&seen, n = std::string(name)](const ui::PointerEvent& e) {
             seen.push_back(n + "@" + std::to_string(static_cast<int>(e.position.x)));
         });
@@ -74,7 +78,8 @@ TEST_F(Widgets, DragFollowsTheWidgetThatGotTheDown) {
     router.pointerMove(7, {300, 100});
     router.pointerMove(7, {400, 100}); // over another widget: still ours
     router.pointerUp(7, {400, 100});
-    EXPECT_EQ(seen, (std::vector<std::string>{"down@100", "begin@300", "drag@300", "drag@400", "up@400", "end@400"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"down@100", "begin@300", "drag@300", "drag@400", "up@400",
+                                              "end@400"}));
 
     // a tap: down, up and click, no drag
     seen.clear();
@@ -201,7 +206,10 @@ TEST_F(Widgets, KeyframeClipsPlayByName) {
     e.add<ui::Rect>();
     auto& g = e.add<ui::Group>();
     auto& player = e.add<ui::KeyframePlayer>();
-    player.addClip({"fadeIn", 0.5f, false, {{"alpha", Curve::linear(0, 0, 0.5f, 1)}, {"scale", Curve::linear(0, 0.5f, 0.5f, 1)}}});
+    player.addClip({"fadeIn",
+                    0.5f,
+                    false,
+                    {{"alpha", Curve::linear(0, 0, 0.5f, 1)}, {"scale", Curve::linear(0, 0.5f, 0.5f, 1)}}});
     EXPECT_FALSE(player.play("missing"));
     EXPECT_TRUE(player.play("fadeIn"));
     EXPECT_EQ(g.alpha(), 0);
