@@ -58,7 +58,7 @@ Result<float> wavLength(const std::filesystem::path& path) {
 } // namespace
 
 void MixerGroup::setVolume(float v) {
-    volume_ = math::clamp01(v);
+    if (!std::isnan(v)) volume_ = math::clamp01(v);
 }
 
 float MixerGroup::volumeDb() const {
@@ -66,6 +66,7 @@ float MixerGroup::volumeDb() const {
 }
 
 void MixerGroup::setVolumeDb(float db) {
+    if (std::isnan(db)) return;
     db = math::clamp(db, -80.0f, 20.0f);
     volume_ = db <= -80 ? 0.0f : math::clamp01(std::pow(10.0f, db / 20.0f));
 }
@@ -124,7 +125,7 @@ Audio& Audio::of(World& world) {
 }
 
 void Audio::setVolume(float v) {
-    volume_ = math::clamp01(v);
+    if (!std::isnan(v)) volume_ = math::clamp01(v);
 }
 
 void Audio::addClip(std::shared_ptr<Clip> clip) {

@@ -1,4 +1,5 @@
 #include "engine/audio/Sound.h"
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -8,10 +9,10 @@
 namespace vl {
 
 void Sound::setVolume(float v) {
-    volume_ = math::clamp01(v);
+    if (!std::isnan(v)) volume_ = math::clamp01(v);
 }
 void Sound::setSpatialBlend(float b) {
-    spatialBlend = math::clamp01(b);
+    if (!std::isnan(b)) spatialBlend = math::clamp01(b);
 }
 
 void Sound::play() {

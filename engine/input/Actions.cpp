@@ -78,12 +78,8 @@ BindingDisplay Action::bindingDisplay(std::size_t index, BindingDisplayOptions o
     auto pathOf = [&](const Binding& b) -> const std::string& {
         return options.ignoreOverrides ? b.path : b.effectivePath();
     };
-    auto deviceOf = [&](std::string_view path) {
-        const auto dev = controlDevice(path);
-        // gamepads show their layout, so that a menu can pick matching icons
-        if (dev == "gamepad") return std::string("gamepad");
-        return std::string(dev);
-    };
+    // the input system names a connected pad's layout in place of "gamepad"
+    auto deviceOf = [](std::string_view path) { return std::string(controlDevice(path)); };
     const auto& b = bindings_[index];
     if (!b.isComposite) {
         const auto& p = pathOf(b);

@@ -11,7 +11,7 @@ struct KeyNames {
     const char* display;
 };
 
-constexpr std::array<KeyNames, 21> namedKeys{{
+constexpr std::array<KeyNames, 15> namedKeys{{
     {"space", "Space"},
     {"enter", "Enter"},
     {"escape", "Escape"},
@@ -27,12 +27,6 @@ constexpr std::array<KeyNames, 21> namedKeys{{
     {"downArrow", "Down Arrow"},
     {"leftArrow", "Left Arrow"},
     {"rightArrow", "Right Arrow"},
-    {"", ""},
-    {"", ""},
-    {"", ""},
-    {"", ""},
-    {"", ""},
-    {"", ""},
 }};
 
 constexpr int firstDigit = static_cast<int>(Key::Digit0);

@@ -115,6 +115,8 @@ void Canvas::onCreated() {
 
 void Canvas::fitScreen() {
     if (mode_ != CanvasMode::ScreenSpace || !entity().isAlive()) return;
+    // a canvas inside another lays out as an ordinary rect of its parent
+    if (auto* p = entity().parent(); p && p->findInParents<Canvas>(true)) return;
     auto* rect = entity().getOrAdd<Rect>();
     const auto& screen = Screen::of(world());
     const Vec2 px{static_cast<float>(screen.width), static_cast<float>(screen.height)};
@@ -126,7 +128,7 @@ void Canvas::fitScreen() {
 }
 
 void Group::setAlpha(float a) {
-    alpha_ = math::clamp01(a);
+    if (!std::isnan(a)) alpha_ = math::clamp01(a); // NaN keeps the old value
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Markup.h"
 #include "engine/ui/Pointer.h"
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ public:
     Color color = Color::white();
     bool pointerTarget = true;
     float alpha() const { return color.a; }
-    void setAlpha(float a) { color.a = math::clamp01(a); }
+    void setAlpha(float a) {
+        if (!std::isnan(a)) color.a = math::clamp01(a);
+    }
     // Colour with the groups' alpha applied, as drawn.
     Color drawnColor() const;
 };
@@ -47,7 +50,9 @@ public:
     ImageKind kind = ImageKind::Simple;
     bool preserveAspect = false;
     float fillAmount() const { return fill_; }
-    void setFillAmount(float f) { fill_ = math::clamp01(f); }
+    void setFillAmount(float f) {
+        if (!std::isnan(f)) fill_ = math::clamp01(f);
+    }
 
 private:
     float fill_ = 1;
