@@ -57,29 +57,42 @@ private:
 class DeskShare : public ShareSheet {
 public:
     explicit DeskShare(DevicePtr d) : d_(std::move(d)) {}
-    void share(const std::string& text, const std::filesystem::path& image) override {
+    void share(const std::string& text, const std::filesystem::path& image,
+               std::function<void(ShareResult)> done) override {
         d_->record("share", "share", text);
-        // names are ours, never taken from the text, so a share cannot write elsewhere
-        const auto folder = d_->shareFolder();
-        const std::string stem = "share-" + std::to_string(++d_->shares);
+        auto d = d_;
+        d_->nextFrame.push_back([d, text, image, done] {
+            const auto result = write(*d, text, image);
+            if (done) done(result);
+        });
+    }
+
+private:
+    // Names are ours, never taken from the text, so a share cannot write elsewhere.
+    static ShareResult write(DesktopDevice& d, const std::string& text, const std::filesystem::path& image) {
+        const auto folder = d.shareFolder();
+        const std::string stem = "share-" + std::to_string(++d.shares);
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         std::ofstream out(folder / (stem + ".txt"), std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
         if (!out) {
-            d_->world().log().error("share: cannot write " + (folder / (stem + ".txt")).string());
-            return;
+            d.world().log().error("share: cannot write " + (folder / (stem + ".txt")).string());
+            return ShareResult::Failed;
         }
-        if (image.empty()) return;
+        if (image.empty()) return ShareResult::Shared;
         auto ext = image.extension().string();
         if (ext.size() > 8) ext = ".img";
         std::filesystem::copy_file(image, folder / (stem + ext),
                                    std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) d_->world().log().error("share: cannot copy image " + image.string() + ": " + ec.message());
+        if (ec) {
+            d.world().log().error("share: cannot copy image " + image.string() + ": " + ec.message());
+            return ShareResult::Failed;
+        }
+        return ShareResult::Shared;
     }
 
-private:
     DevicePtr d_;
 };
 

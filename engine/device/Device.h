@@ -37,11 +37,16 @@ public:
     virtual std::vector<LocalNotification> scheduled() const = 0;
 };
 
+enum class ShareResult { Shared, Cancelled, Failed };
+
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
-    // Shares a text and, when given, an image file (a screenshot).
-    virtual void share(const std::string& text, const std::filesystem::path& image = {}) = 0;
+    // Shares a text and, when given, an image file. The sheet opens on the next frame, so a
+    // screenshot requested this frame (written at its end) can be shared at once; done gets
+    // the outcome on the main thread.
+    virtual void share(const std::string& text, const std::filesystem::path& image = {},
+                       std::function<void(ShareResult)> done = {}) = 0;
 };
 
 class ReviewPrompt {

@@ -3,6 +3,7 @@
 #include "tests/core/TestWorld.h"
 #include "tests/store/TempDir.h"
 
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST_F(Sounds, VolumeGoesThroughMixerGroupsAndTheListener) {
     engine.loop = true;
     engine.mixerGroup = menu;
     engine.setVolume(1.5f); // clamped
+    engine.setVolume(std::nanf("")); // garbage keeps the value
     engine.play();
     EXPECT_EQ(engine.audibleVolume(), 1);
     EXPECT_TRUE(audio.mixer().setVolume("Music", 0.5f));

@@ -90,19 +90,25 @@ TEST_F(Desktop, NotificationsNeedPermissionAndReplaceById) {
     EXPECT_EQ(desktop->count("notifications", "schedule"), 5u);
 }
 
-TEST_F(Desktop, ShareWritesTextAndImageIntoTheShareFolder) {
+TEST_F(Desktop, ShareWritesTextAndImageIntoTheShareFolderOnTheNextFrame) {
     const auto shot = dir.path() / "shot.ppm";
-    std::ofstream(shot) << "P6\n1 1\n255\nabc";
-    device.share->share("I drifted 9000 points!", shot);
+    std::vector<ShareResult> results;
+    auto done = [&](ShareResult r) { results.push_back(r); };
+    device.share->share("I drifted 9000 points!", shot, done);
+    std::ofstream(shot) << "P6\n1 1\n255\nabc"; // the screenshot lands at the end of this frame
     const auto folder = desktop->shareFolder();
+    EXPECT_FALSE(std::filesystem::exists(folder / "share-1.txt"));
+    frames(1, 0.02f);
     std::ifstream text(folder / "share-1.txt");
     std::stringstream got;
     got << text.rdbuf();
     EXPECT_EQ(got.str(), "I drifted 9000 points!");
     EXPECT_TRUE(std::filesystem::exists(folder / "share-1.ppm"));
-    device.share->share("again", dir.path() / "no-such-image.png");
+    device.share->share("again", dir.path() / "no-such-image.png", done);
+    frames(1, 0.02f);
     EXPECT_TRUE(std::filesystem::exists(folder / "share-2.txt"));
     EXPECT_TRUE(w.world.log().contains("cannot copy image", LogLevel::Error));
+    EXPECT_EQ(results, (std::vector<ShareResult>{ShareResult::Shared, ShareResult::Failed}));
 }
 
 TEST_F(Desktop, ShareFolderMayNotLeaveTheDataFolder) {

@@ -1,5 +1,6 @@
 #include "tests/ui/UiFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace vl {
@@ -68,6 +69,8 @@ TEST_F(Layout, GroupsClampAlphaAndCombineDownTheTree) {
     g.setAlpha(-1);
     EXPECT_EQ(g.alpha(), 0);
     g.setAlpha(0.5f);
+    g.setAlpha(std::nanf("")); // garbage keeps the value
+    EXPECT_EQ(g.alpha(), 0.5f);
     auto& child = w.world.createEntity("Child", &panel);
     auto& inner = child.add<ui::Group>();
     inner.setAlpha(0.5f);
