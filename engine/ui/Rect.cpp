@@ -2,13 +2,25 @@
 
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vl::ui {
 
 Rect* Rect::parentRect() const {
-    auto* p = entity().parent();
-    return p ? p->get<Rect>() : nullptr;
+    // layout asks this often (every size and corner); a lookup per call dominated hit tests
+    const Transform* parent = transform().parent();
+    const std::size_t components = world().componentCount();
+    const bool had = !parentRect_.empty();
+    Component* cached = parentRect_.get();
+    if (parent != parentSeen_ || components != componentsSeen_ || (had && !cached)) {
+        parentSeen_ = parent;
+        componentsSeen_ = components;
+        Rect* found = parent ? parent->entity().get<Rect>() : nullptr;
+        parentRect_ = refTo(static_cast<Component*>(found));
+        return found;
+    }
+    return static_cast<Rect*>(cached);
 }
 
 void Rect::setAnchors(Vec2 min, Vec2 max) {
@@ -89,6 +101,15 @@ Vec2 Rect::toLocal(Vec3 worldPoint) const {
 }
 
 bool Rect::containsWorldPoint(Vec3 p) const {
+    // the corners' box first: cheap, and most rects are far from the point
+    const auto c = worldCorners();
+    const float minX = std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x));
+    const float maxX = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
+    const float minY = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
+    const float maxY = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
+    const bool flat = std::fabs(c[0].z - c[2].z) < 1e-4f && std::fabs(c[1].z - c[3].z) < 1e-4f;
+    if (flat && (p.x < minX - 1e-3f || p.x > maxX + 1e-3f || p.y < minY - 1e-3f || p.y > maxY + 1e-3f))
+        return false;
     const Vec2 l = toLocal(p), lo = localMin(), s = size();
     return l.x >= lo.x && l.y >= lo.y && l.x <= lo.x + s.x && l.y <= lo.y + s.y;
 }

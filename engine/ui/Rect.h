@@ -57,6 +57,10 @@ protected:
 private:
     Rect* parentRect() const;
     void apply();
+    // The parent's rect, remembered while the parent and the world's component count stay.
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable std::size_t componentsSeen_ = static_cast<std::size_t>(-1);
+    mutable Ref<Component> parentRect_; // weak: a destroyed parent rect is looked up again
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_{}, sizeDelta_{100, 100};
 };

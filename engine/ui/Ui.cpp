@@ -43,39 +43,70 @@ Ui& Ui::of(World& world) {
     return *ui;
 }
 
-Graphic* Ui::hitTest(Vec2 screen) const {
-    auto canvases = world_.findAll<Canvas>();
+const std::vector<Ui::Candidate>& Ui::candidates() const {
+    const auto frame = world_.clock().frameCount();
+    const auto components = world_.componentCount();
+    if (frame == candidatesFrame_ && components == candidatesComponents_) return candidates_;
+    candidatesFrame_ = frame;
+    candidatesComponents_ = components;
+    candidates_.clear();
+    auto canvases = world_.findAll<Canvas>(true);
     // nested canvases draw with their root
     std::erase_if(canvases, [](Canvas* c) {
-        return c->entity().parent() && c->entity().parent()->findInParents<Canvas>();
+        return c->entity().parent() && c->entity().parent()->findInParents<Canvas>(true);
     });
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
         if (a->mode() != b->mode()) return a->mode() == CanvasMode::ScreenSpace;
         return a->sortOrder > b->sortOrder;
     });
     for (auto* canvas : canvases) {
-        if (!canvas->isActiveAndEnabled()) continue;
-        std::optional<Ray> ray;
-        if (canvas->mode() == CanvasMode::WorldSpace) {
+        auto graphics = canvas->entity().findAllInChildren<Graphic>(true);
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+            if (auto* rect = (*it)->entity().get<Rect>())
+                candidates_.push_back({refTo(static_cast<Component*>(*it)),
+                                       refTo(static_cast<Component*>(rect)),
+                                       refTo(static_cast<Component*>(canvas))});
+    }
+    return candidates_;
+}
+
+Graphic* Ui::hitTest(Vec2 screen) const {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool stale = false;
+        Graphic* hit = hitTestCached(screen, stale);
+        if (!stale) return hit;
+        candidatesFrame_ = -1; // something went away this frame: look again
+    }
+    return nullptr;
+}
+
+Graphic* Ui::hitTestCached(Vec2 screen, bool& stale) const {
+    const Canvas* rayCanvas = nullptr;
+    std::optional<Ray> ray;
+    for (const auto& c : candidates()) {
+        auto* graphic = static_cast<Graphic*>(c.graphic.get());
+        auto* rect = static_cast<Rect*>(c.rect.get());
+        auto* canvas = static_cast<Canvas*>(c.canvas.get());
+        if (!graphic || !rect || !canvas) {
+            stale = true;
+            return nullptr;
+        }
+        if (!canvas->isActiveAndEnabled() || !graphic->isActiveAndEnabled() || !graphic->pointerTarget)
+            continue;
+        if (canvas->mode() == CanvasMode::WorldSpace && canvas != rayCanvas) {
+            rayCanvas = canvas;
             auto* cam = canvas->viewCamera();
-            if (!cam) continue;
-            ray = cam->screenPointToRay(screen);
+            ray = cam ? std::optional<Ray>(cam->screenPointToRay(screen)) : std::nullopt;
         }
-        auto graphics = canvas->entity().findAllInChildren<Graphic>();
-        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-            Graphic* g = *it;
-            if (!g->enabled() || !g->pointerTarget) continue;
-            auto* rect = g->entity().get<Rect>();
-            if (!rect) continue;
-            Vec3 p{screen.x, screen.y, rect->position().z};
-            if (ray) {
-                auto hit = onPlane(*ray, *rect);
-                if (!hit) continue;
-                p = *hit;
-            }
-            // the group walk costs more than the box test: only for graphics under the point
-            if (rect->containsWorldPoint(p) && groupsBlockPointer(g->entity())) return g;
+        Vec3 p{screen.x, screen.y, rect->position().z};
+        if (canvas->mode() == CanvasMode::WorldSpace) {
+            if (!ray) continue;
+            auto hit = onPlane(*ray, *rect);
+            if (!hit) continue;
+            p = *hit;
         }
+        // the group walk costs more than the box test: only for graphics under the point
+        if (rect->containsWorldPoint(p) && groupsBlockPointer(graphic->entity())) return graphic;
     }
     return nullptr;
 }

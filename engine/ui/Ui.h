@@ -57,7 +57,20 @@ private:
     void hover(PointerState& s, int id, Vec2 screen);
     PointerEvent event(int id, PointerEventType type, const PointerState& s, Vec2 delta) const;
 
+    // Graphics in hit order (topmost first), rebuilt when the frame or the component count
+    // changes or an entry has been destroyed; activity is checked live, so showing or hiding
+    // within a frame is seen at once (a change of draw order by reparenting shows next frame).
+    // weak: an immediate destroy within the frame leaves no dangling entry
+    struct Candidate {
+        Ref<Component> graphic, rect, canvas;
+    };
+    const std::vector<Candidate>& candidates() const;
+    Graphic* hitTestCached(Vec2 screen, bool& stale) const;
+
     World& world_;
+    mutable std::vector<Candidate> candidates_;
+    mutable std::int64_t candidatesFrame_ = -1;
+    mutable std::size_t candidatesComponents_ = 0;
     std::map<int, PointerState> pointers_;
     int screenW_ = 0, screenH_ = 0;
 };

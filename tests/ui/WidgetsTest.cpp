@@ -224,3 +224,28 @@ TEST_F(Widgets, KeyframeClipsPlayByName) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+using Routing = test::UiFixture;
+
+TEST_F(Routing, ChangesWithinAFrameAreSeenAtOnce) {
+    auto& a = widget<ui::Button>("A", {100, 100}, {50, 50});
+    int aClicks = 0, bClicks = 0;
+    a.onClick.subscribe([&] { ++aClicks; });
+    click({100, 100});
+    a.entity().setActive(false); // hidden: no longer hit, no frame needed
+    click({100, 100});
+    EXPECT_EQ(aClicks, 1);
+    a.entity().setActive(true);
+    w.world.destroyImmediate(a.entity());
+    auto& b = widget<ui::Button>("B", {100, 100}, {50, 50});
+    b.onClick.subscribe([&] { ++bClicks; });
+    click({100, 100});
+    EXPECT_EQ(bClicks, 1);
+    EXPECT_TRUE(router.isPointerOverUi(-1));
+}
+
+} // namespace
+} // namespace vl
