@@ -43,29 +43,23 @@ Ui& Ui::of(World& world) {
     return *ui;
 }
 
-const std::vector<Ui::Candidate>& Ui::candidates() const {
+std::vector<Ui::CanvasCandidates>& Ui::candidates() const {
     const auto frame = world_.clock().frameCount();
     const auto components = world_.componentCount();
     if (frame == candidatesFrame_ && components == candidatesComponents_) return candidates_;
     candidatesFrame_ = frame;
     candidatesComponents_ = components;
     candidates_.clear();
-    auto canvases = world_.findAll<Canvas>(true);
-    // nested canvases draw with their root
-    std::erase_if(canvases, [](Canvas* c) {
-        return c->entity().parent() && c->entity().parent()->findInParents<Canvas>(true);
-    });
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
-        if (a->mode() != b->mode()) return a->mode() == CanvasMode::ScreenSpace;
-        return a->sortOrder > b->sortOrder;
-    });
-    for (auto* canvas : canvases) {
+    for (auto* canvas : world_.findAll<Canvas>(true)) {
+        // nested canvases draw with their root
+        if (canvas->entity().parent() && canvas->entity().parent()->findInParents<Canvas>(true)) continue;
+        CanvasCandidates cc{refTo(static_cast<Component*>(canvas)), {}};
         auto graphics = canvas->entity().findAllInChildren<Graphic>(true);
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
             if (auto* rect = (*it)->entity().get<Rect>())
-                candidates_.push_back({refTo(static_cast<Component*>(*it)),
-                                       refTo(static_cast<Component*>(rect)),
-                                       refTo(static_cast<Component*>(canvas))});
+                cc.graphics.push_back(
+                    {refTo(static_cast<Component*>(*it)), refTo(static_cast<Component*>(rect))});
+        candidates_.push_back(std::move(cc));
     }
     return candidates_;
 }
@@ -81,32 +75,45 @@ Graphic* Ui::hitTest(Vec2 screen) const {
 }
 
 Graphic* Ui::hitTestCached(Vec2 screen, bool& stale) const {
-    const Canvas* rayCanvas = nullptr;
-    std::optional<Ray> ray;
-    for (const auto& c : candidates()) {
-        auto* graphic = static_cast<Graphic*>(c.graphic.get());
-        auto* rect = static_cast<Rect*>(c.rect.get());
-        auto* canvas = static_cast<Canvas*>(c.canvas.get());
-        if (!graphic || !rect || !canvas) {
+    auto& all = candidates();
+    // sort orders and modes may change at any time: order the canvases on every test
+    std::vector<std::pair<Canvas*, const std::vector<Candidate>*>> canvases;
+    for (auto& cc : all) {
+        auto* canvas = static_cast<Canvas*>(cc.canvas.get());
+        if (!canvas) {
             stale = true;
             return nullptr;
         }
-        if (!canvas->isActiveAndEnabled() || !graphic->isActiveAndEnabled() || !graphic->pointerTarget)
-            continue;
-        if (canvas->mode() == CanvasMode::WorldSpace && canvas != rayCanvas) {
-            rayCanvas = canvas;
-            auto* cam = canvas->viewCamera();
-            ray = cam ? std::optional<Ray>(cam->screenPointToRay(screen)) : std::nullopt;
-        }
-        Vec3 p{screen.x, screen.y, rect->position().z};
+        if (canvas->isActiveAndEnabled()) canvases.emplace_back(canvas, &cc.graphics);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+        if (a.first->mode() != b.first->mode()) return a.first->mode() == CanvasMode::ScreenSpace;
+        return a.first->sortOrder > b.first->sortOrder;
+    });
+    for (const auto& [canvas, graphics] : canvases) {
+        std::optional<Ray> ray;
         if (canvas->mode() == CanvasMode::WorldSpace) {
-            if (!ray) continue;
-            auto hit = onPlane(*ray, *rect);
-            if (!hit) continue;
-            p = *hit;
+            auto* cam = canvas->viewCamera();
+            if (!cam) continue;
+            ray = cam->screenPointToRay(screen);
         }
-        // the group walk costs more than the box test: only for graphics under the point
-        if (rect->containsWorldPoint(p) && groupsBlockPointer(graphic->entity())) return graphic;
+        for (const auto& c : *graphics) {
+            auto* graphic = static_cast<Graphic*>(c.graphic.get());
+            auto* rect = static_cast<Rect*>(c.rect.get());
+            if (!graphic || !rect) {
+                stale = true;
+                return nullptr;
+            }
+            if (!graphic->isActiveAndEnabled() || !graphic->pointerTarget) continue;
+            Vec3 p{screen.x, screen.y, rect->position().z};
+            if (ray) {
+                auto hit = onPlane(*ray, *rect);
+                if (!hit) continue;
+                p = *hit;
+            }
+            // the group walk costs more than the box test: only for graphics under the point
+            if (rect->containsWorldPoint(p) && groupsBlockPointer(graphic->entity())) return graphic;
+        }
     }
     return nullptr;
 }

@@ -62,13 +62,17 @@ private:
     // within a frame is seen at once (a change of draw order by reparenting shows next frame).
     // weak: an immediate destroy within the frame leaves no dangling entry
     struct Candidate {
-        Ref<Component> graphic, rect, canvas;
+        Ref<Component> graphic, rect;
     };
-    const std::vector<Candidate>& candidates() const;
+    struct CanvasCandidates {
+        Ref<Component> canvas;
+        std::vector<Candidate> graphics; // topmost first
+    };
+    std::vector<CanvasCandidates>& candidates() const;
     Graphic* hitTestCached(Vec2 screen, bool& stale) const;
 
     World& world_;
-    mutable std::vector<Candidate> candidates_;
+    mutable std::vector<CanvasCandidates> candidates_;
     mutable std::int64_t candidatesFrame_ = -1;
     mutable std::size_t candidatesComponents_ = 0;
     std::map<int, PointerState> pointers_;

@@ -249,3 +249,36 @@ TEST_F(Routing, ChangesWithinAFrameAreSeenAtOnce) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+using Canvases = test::UiFixture;
+
+TEST_F(Canvases, HigherSortOrderIsOnTopAndHoverEntersAndExits) {
+    auto& popupCanvas = w.world.createEntity("Popup");
+    popupCanvas.add<ui::Canvas>().sortOrder = 10;
+    auto& popup = widget<ui::EventTrigger>("Dialog", {0, 0}, {200, 200}, &popupCanvas);
+    // the main canvas was made first and later widgets there still sit under the popup canvas
+    auto& menu = widget<ui::Button>("Menu", {400, 300}, {300, 300});
+    std::vector<std::string> seen;
+    using T = ui::PointerEventType;
+    for (auto [type, name] : {std::pair{T::Enter, "enter"}, {T::Exit, "exit"}, {T::Click, "click"}})
+        popup.on(type).subscribe(
+            [&seen, n = std::string(name)](const ui::PointerEvent&) { seen.push_back(n); });
+    int menuClicks = 0;
+    menu.onClick.subscribe([&] { ++menuClicks; });
+    router.pointerMove(-1, {400, 300}); // the popup is centred on the screen
+    click({400, 300});
+    router.pointerMove(-1, {280, 300}); // off the popup, still over the menu
+    click({280, 300});
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "click", "exit"}));
+    EXPECT_EQ(menuClicks, 1);
+    EXPECT_TRUE(menu.isHovered());
+    popupCanvas.get<ui::Canvas>()->sortOrder = -1;
+    click({400, 300});
+    EXPECT_EQ(menuClicks, 2);
+}
+
+} // namespace
+} // namespace vl
