@@ -1,5 +1,7 @@
 #include "engine/ui/Pointer.h"
 
+#include "engine/ui/Rect.h"
+
 namespace vl::ui {
 
 unsigned EventTrigger::pointerEvents() const {
@@ -8,6 +10,11 @@ unsigned EventTrigger::pointerEvents() const {
         if (!events_[static_cast<std::size_t>(i)].empty() || actions_[static_cast<std::size_t>(i)].size())
             mask |= 1u << i;
     return mask;
+}
+
+void EventTrigger::afterCopy(const std::unordered_map<const void*, void*>& m) {
+    for (auto& list : actions_)
+        remapActions(list, m);
 }
 
 void EventTrigger::onPointer(const PointerEvent& e) {

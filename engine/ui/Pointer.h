@@ -8,6 +8,7 @@
 #include "engine/math/Vec2.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace vl::ui {
 
@@ -47,6 +48,7 @@ public:
 
     unsigned pointerEvents() const override;
     void onPointer(const PointerEvent& event) override;
+    void afterCopy(const std::unordered_map<const void*, void*>& m) override;
 
 private:
     std::array<Event<const PointerEvent&>, pointerEventTypeCount> events_;

@@ -8,14 +8,27 @@
 // A Canvas roots a tree of rects. In screen space its rect is the screen, and world units
 // under it are pixels (origin bottom-left). In world space it is a flat panel placed by its
 // transform (a name tag above a car), seen through a camera.
+#include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace vl::ui {
+
+// A reference re-pointed at the copy of its target after a deep copy (unchanged when the
+// target was not part of the copied tree).
+template <class T>
+Ref<T> remapRef(const Ref<T>& r, const std::unordered_map<const void*, void*>& originalToCopy) {
+    if (T* p = r.get()) {
+        auto it = originalToCopy.find(static_cast<const void*>(p));
+        if (it != originalToCopy.end()) return refTo(static_cast<T*>(it->second));
+    }
+    return r;
+}
 
 class Rect : public Copyable<Rect> {
 public:
@@ -85,6 +98,7 @@ public:
 
     // Fits a screen-space canvas to the screen (the UI system calls it when the screen changes).
     void fitScreen();
+    void afterCopy(const std::unordered_map<const void*, void*>& m) override { camera = remapRef(camera, m); }
 
 protected:
     void onCreated() override;
@@ -108,6 +122,14 @@ public:
 private:
     float alpha_ = 1;
 };
+
+// The same for the targets of scene-bound actions.
+inline void remapActions(ActionList& list, const std::unordered_map<const void*, void*>& originalToCopy) {
+    ActionList out;
+    for (const auto& b : list.bindings())
+        out.add(remapRef(b.target, originalToCopy), b.handler, b.argument);
+    list = std::move(out);
+}
 
 // What the groups above an entity (itself included) allow.
 float effectiveAlpha(const Entity& e);

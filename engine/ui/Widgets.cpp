@@ -25,6 +25,10 @@ Graphic* Selectable::targetGraphic() const {
     return entity().get<Graphic>();
 }
 
+void Selectable::afterCopy(const std::unordered_map<const void*, void*>& m) {
+    target_ = remapRef(target_, m);
+}
+
 Color Selectable::targetColor() const {
     if (!isInteractable()) return colors.disabled;
     if (pressed_) return colors.pressed;
@@ -90,6 +94,13 @@ void Toggle::setGroup(ToggleGroup* g) {
             for (auto* t : g->toggles())
                 if (t != this && t->isOn_) t->set(false, true, true);
     }
+}
+
+void Toggle::afterCopy(const std::unordered_map<const void*, void*>& m) {
+    Selectable::afterCopy(m);
+    auto* g = static_cast<ToggleGroup*>(remapRef(group_, m).get());
+    group_ = {};
+    setGroup(g);
 }
 
 void Toggle::setIsOn(bool on) {
@@ -249,6 +260,10 @@ void TextField::type(std::string_view characters) {
 void TextField::endEdit() {
     focused_ = false;
     onEndEdit.raise(text_);
+}
+
+void ScrollList::afterCopy(const std::unordered_map<const void*, void*>& m) {
+    content = remapRef(content, m);
 }
 
 void ScrollList::setNormalizedPosition(Vec2 p) {

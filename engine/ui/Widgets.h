@@ -9,9 +9,11 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Markup.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/Rect.h"
 #include <cmath>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vl::ui {
@@ -82,6 +84,7 @@ public:
 
     unsigned pointerEvents() const override;
     void onPointer(const PointerEvent& e) override;
+    void afterCopy(const std::unordered_map<const void*, void*>& m) override;
 
 protected:
     virtual void onClicked(const PointerEvent&) {}
@@ -102,6 +105,10 @@ public:
     ActionList clickActions;
     // A click as if by the pointer: nothing when not interactable.
     void click();
+    void afterCopy(const std::unordered_map<const void*, void*>& m) override {
+        Selectable::afterCopy(m);
+        remapActions(clickActions, m);
+    }
 
 protected:
     void onClicked(const PointerEvent&) override { click(); }
@@ -112,7 +119,7 @@ class ToggleGroup;
 class Toggle : public Copyable<Toggle, Selectable> {
 public:
     Toggle() = default;
-    Toggle(const Toggle& o) : Copyable<Toggle, Selectable>(o), isOn_(o.isOn_) {}
+    Toggle(const Toggle& o) : Copyable<Toggle, Selectable>(o), isOn_(o.isOn_), group_(o.group_) {}
     bool isOn() const { return isOn_; }
     // Raises onValueChanged when the value changes; within a group, turning one on turns the
     // others off, and the last one cannot be turned off unless the group allows it.
@@ -121,6 +128,8 @@ public:
     Event<bool> onValueChanged;
     ToggleGroup* group() const;
     void setGroup(ToggleGroup* group);
+    // A copied toggle joins the copy of its group (or the same group when that was not copied).
+    void afterCopy(const std::unordered_map<const void*, void*>& m) override;
 
 protected:
     void onClicked(const PointerEvent&) override { setIsOn(!isOn_); }
@@ -134,6 +143,9 @@ private:
 
 class ToggleGroup : public Copyable<ToggleGroup> {
 public:
+    ToggleGroup() = default;
+    // A copy starts empty: its toggles join it as they are copied.
+    ToggleGroup(const ToggleGroup& o) : Copyable<ToggleGroup>(o), allowSwitchOff(o.allowSwitchOff) {}
     bool allowSwitchOff = false;
     std::vector<Toggle*> toggles() const;
     Toggle* firstOn() const;
@@ -236,6 +248,7 @@ private:
 class ScrollList : public Copyable<ScrollList> {
 public:
     Ref<Entity> content;
+    void afterCopy(const std::unordered_map<const void*, void*>& m) override;
     bool horizontal = false, vertical = true;
     Vec2 normalizedPosition() const { return position_; }
     void setNormalizedPosition(Vec2 p);

@@ -282,3 +282,43 @@ TEST_F(Canvases, HigherSortOrderIsOnTopAndHoverEntersAndExits) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+using Copies = test::UiFixture;
+
+TEST_F(Copies, CopiedWidgetsPointAtTheirCopiedParts) {
+    auto& row = w.world.createEntity("Row", canvasEntity);
+    row.add<ui::Rect>();
+    auto& group = row.add<ui::ToggleGroup>();
+    group.allowSwitchOff = true;
+    auto& tog = widget<ui::Toggle>("Tab", {10, 10}, {10, 10}, &row);
+    tog.setGroup(&group);
+    auto& icon = w.world.createEntity("Icon", &tog.entity());
+    auto& iconImage = icon.add<ui::Image>();
+    tog.setTargetGraphic(&iconImage);
+
+    auto& copy = w.world.copy(row);
+    auto* copiedGroup = copy.get<ui::ToggleGroup>();
+    auto* copiedToggle = copy.findInChildren<ui::Toggle>();
+    ASSERT_NE(copiedToggle, nullptr);
+    EXPECT_EQ(copiedToggle->group(), copiedGroup);
+    EXPECT_EQ(copiedGroup->toggles(), (std::vector<ui::Toggle*>{copiedToggle}));
+    EXPECT_EQ(group.toggles(), (std::vector<ui::Toggle*>{&tog}));
+    EXPECT_NE(copiedToggle->targetGraphic(), &iconImage);
+    EXPECT_EQ(copiedToggle->targetGraphic()->entity().name(), "Icon");
+
+    // a button wired to its own row calls the copied row
+    auto& button = widget<ui::Button>("Close", {30, 10}, {10, 10}, &row);
+    button.clickActions.add(row.ref(), "Close");
+    button.clickActions.add(canvasEntity->ref(), "Refresh"); // outside the copy: kept
+    auto& copy2 = w.world.copy(row);
+    auto* copiedButton = copy2.findInChildren<ui::Button>();
+    ASSERT_NE(copiedButton, nullptr);
+    EXPECT_EQ(copiedButton->clickActions.bindings()[0].target.get(), &copy2);
+    EXPECT_EQ(copiedButton->clickActions.bindings()[1].target.get(), canvasEntity);
+}
+
+} // namespace
+} // namespace vl
