@@ -56,6 +56,7 @@ public:
 
     // Driven by the input system.
     void update(float unscaledDt);
+    // For a windowed backend when the window loses focus: key axes fall back to zero at once.
     void focusLost();
 
 private:
