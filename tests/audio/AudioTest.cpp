@@ -66,7 +66,7 @@ TEST_F(Sounds, VolumeGoesThroughMixerGroupsAndTheListener) {
     engine.clip = horn;
     engine.loop = true;
     engine.mixerGroup = menu;
-    engine.setVolume(1.5f); // clamped
+    engine.setVolume(1.5f);          // clamped
     engine.setVolume(std::nanf("")); // garbage keeps the value
     engine.play();
     EXPECT_EQ(engine.audibleVolume(), 1);
