@@ -22,16 +22,16 @@ vl::WorldOptions quiet() {
 // A grid of N buttons on a 1920x1080 canvas; one hit test per iteration.
 void BM_PointerHitTest(benchmark::State& state) {
     vl::World world(quiet());
-    vl::Screen::of(world) = vl::Screen{1920, 1080};
+    vl::Display::of(world) = vl::Display{1920, 1080};
     auto& ui = vl::ui::Ui::of(world);
-    auto& canvas = world.createEntity("Canvas");
-    canvas.add<vl::ui::Canvas>();
+    auto& canvas = world.createEntity("Surface");
+    canvas.add<vl::ui::Surface>();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         auto& e = world.createEntity("B", &canvas);
         auto& r = e.add<vl::ui::Rect>();
         r.setAnchors({0, 0}, {0, 0});
-        r.setSizeDelta({40, 40});
+        r.setSizeOffset({40, 40});
         r.setAnchoredPosition(
             {static_cast<float>(20 + (i % 40) * 45), static_cast<float>(20 + (i / 40) * 45)});
         e.add<vl::ui::Image>();
@@ -75,7 +75,7 @@ void BM_TweenFrame(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i)
         boxes.push_back(&world.createEntity("Box"));
     for (auto* b : boxes)
-        vl::tween::moveTo(b->transform(), {1, 2, 3}, 1)->setLoops(-1, vl::LoopKind::Yoyo);
+        vl::tween::moveTo(b->transform(), {1, 2, 3}, 1)->withLoops(-1, vl::LoopKind::Yoyo);
     for (auto _ : state)
         tweens.update(0.016f, 0.016f);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -92,10 +92,10 @@ void Sound::onDisabled() {
     stop();
 }
 
-void LowPassFilter::setCutoff(float hz) {
+void LowPass::setCutoff(float hz) {
     cutoff = math::clamp(hz, 10.0f, 22000.0f);
 }
-void HighPassFilter::setCutoff(float hz) {
+void HighPass::setCutoff(float hz) {
     cutoff = math::clamp(hz, 10.0f, 22000.0f);
 }
 

@@ -80,14 +80,14 @@ private:
 };
 
 // Filters on the entity's sources, as state for the backend.
-class LowPassFilter : public Copyable<LowPassFilter> {
+class LowPass : public Copyable<LowPass> {
 public:
     float cutoff = 5000; // Hz, 10..22000
     float resonance = 1;
     void setCutoff(float hz);
 };
 
-class HighPassFilter : public Copyable<HighPassFilter> {
+class HighPass : public Copyable<HighPass> {
 public:
     float cutoff = 5000;
     float resonance = 1;

@@ -137,9 +137,9 @@ Result<int> ActionSet::loadOverridesJson(std::string_view text, Log* log) {
         }
         targets.push_back({a, *index, o.path});
     }
-    removeAllBindingOverrides();
+    clearOverrides();
     for (auto& t : targets)
-        t.action->applyBindingOverride(t.index, std::move(t.path));
+        t.action->overrideBinding(t.index, std::move(t.path));
     return static_cast<int>(targets.size());
 }
 

@@ -54,19 +54,19 @@ void Action::notifyChanged() {
     map_.set().boundControlsChanged.raise(BindingChange{&map_.set(), &map_, this});
 }
 
-void Action::applyBindingOverride(std::size_t index, std::string path) {
+void Action::overrideBinding(std::size_t index, std::string path) {
     if (index >= bindings_.size()) return;
     bindings_[index].overridePath = std::move(path);
     notifyChanged();
 }
 
-void Action::removeBindingOverride(std::size_t index) {
+void Action::clearOverride(std::size_t index) {
     if (index >= bindings_.size() || !bindings_[index].hasOverride()) return;
     bindings_[index].overridePath.clear();
     notifyChanged();
 }
 
-void Action::removeAllBindingOverrides() {
+void Action::clearOverrides() {
     bool any = false;
     for (auto& b : bindings_)
         any |= b.hasOverride(), b.overridePath.clear();
@@ -248,10 +248,10 @@ void ActionSet::disable() {
         m->disable();
 }
 
-void ActionSet::removeAllBindingOverrides() {
+void ActionSet::clearOverrides() {
     for (auto& m : maps_)
         for (std::size_t i = 0; i < m->actionCount(); ++i)
-            m->action(i)->removeAllBindingOverrides();
+            m->action(i)->clearOverrides();
 }
 
 void ActionSet::update(const InputDevices& devices, float unscaledDt) {

@@ -89,9 +89,9 @@ public:
     Binding& addPart(std::string partName, std::string path, std::string id = {});
     const std::vector<Binding>& bindings() const { return bindings_; }
     std::optional<std::size_t> bindingIndex(std::string_view id) const;
-    void applyBindingOverride(std::size_t index, std::string path);
-    void removeBindingOverride(std::size_t index);
-    void removeAllBindingOverrides();
+    void overrideBinding(std::size_t index, std::string path);
+    void clearOverride(std::size_t index);
+    void clearOverrides();
     BindingDisplay bindingDisplay(std::size_t index, BindingDisplayOptions options = {}) const;
 
     // Reading
@@ -99,8 +99,8 @@ public:
     Vec2 readVector2() const { return vector_; }
     bool isPressed() const { return actuated_; }
     ActionPhase phase() const { return phase_; }
-    bool wasPerformedThisFrame() const { return performedThisFrame_; }
-    bool wasCancelledThisFrame() const { return cancelledThisFrame_; }
+    bool performedThisFrame() const { return performedThisFrame_; }
+    bool cancelledThisFrame() const { return cancelledThisFrame_; }
 
     Event<const ActionContext&> started;
     Event<const ActionContext&> performed;
@@ -185,7 +185,7 @@ public:
     // error; an entry naming an unknown action or binding, or a path that is not a control, is
     // skipped with a warning in the log. Returns how many overrides were applied.
     Result<int> loadOverridesJson(std::string_view text, Log* log = nullptr);
-    void removeAllBindingOverrides();
+    void clearOverrides();
 
     // Raised after any override changes, naming the action (and its map and set).
     Event<const BindingChange&> boundControlsChanged;

@@ -101,11 +101,11 @@ private:
     ButtonBank<3> buttons_;
 };
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+enum class TouchState { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Touch {
     int id = 0;
-    TouchPhase phase = TouchPhase::Began;
+    TouchState phase = TouchState::Began;
     Vec2 position{};
     Vec2 delta{}; // since the previous frame
 };

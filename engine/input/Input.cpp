@@ -48,11 +48,11 @@ std::shared_ptr<ActionSet> Input::loadActionSet(std::string_view assetName) {
     return *set;
 }
 
-std::shared_ptr<RebindOperation> Input::rebind(Action& action, std::size_t bindingIndex) {
-    return std::make_shared<RebindOperation>(action, bindingIndex);
+std::shared_ptr<Rebind> Input::rebind(Action& action, std::size_t bindingIndex) {
+    return std::make_shared<Rebind>(action, bindingIndex);
 }
 
-void Input::start(const std::shared_ptr<RebindOperation>& operation) {
+void Input::start(const std::shared_ptr<Rebind>& operation) {
     if (!operation || operation->started_) return;
     if (operation->index_ >= operation->action_->bindings().size()) {
         world_.log().error("rebind: binding " + std::to_string(operation->index_) + " does not exist on '" +

@@ -47,8 +47,8 @@ public:
     std::shared_ptr<ActionSet> loadActionSet(std::string_view assetName);
 
     // A rebind of the binding at index: configure the result, then pass it to start().
-    std::shared_ptr<RebindOperation> rebind(Action& action, std::size_t bindingIndex);
-    void start(const std::shared_ptr<RebindOperation>& operation);
+    std::shared_ptr<Rebind> rebind(Action& action, std::size_t bindingIndex);
+    void start(const std::shared_ptr<Rebind>& operation);
 
     // The display of a binding, naming a connected pad's layout as its device.
     BindingDisplay bindingDisplay(const Action& action, std::size_t index,
@@ -65,7 +65,7 @@ private:
     Axes axes_;
     std::vector<std::weak_ptr<ActionSet>> sets_;
     std::map<std::string, std::shared_ptr<ActionSet>, std::less<>> loaded_;
-    std::vector<std::weak_ptr<RebindOperation>> rebinds_;
+    std::vector<std::weak_ptr<Rebind>> rebinds_;
 };
 
 } // namespace vl

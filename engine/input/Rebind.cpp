@@ -2,14 +2,14 @@
 
 namespace vl {
 
-void RebindOperation::cancel() {
+void Rebind::cancel() {
     if (!running()) return;
     cancelled_ = true;
     auto keep = shared_from_this();
     if (onCancel_) onCancel_(*this);
 }
 
-void RebindOperation::poll(const InputDevices& devices) {
+void Rebind::poll(const InputDevices& devices) {
     if (!running()) return;
     if (!armed_) {
         armed_ = true;
@@ -24,7 +24,7 @@ void RebindOperation::poll(const InputDevices& devices) {
     selected_ = *control;
     completed_ = true;
     auto keep = shared_from_this();
-    action_->applyBindingOverride(index_, selected_);
+    action_->overrideBinding(index_, selected_);
     if (onComplete_) onComplete_(*this);
 }
 

@@ -11,23 +11,23 @@
 
 namespace vl {
 
-class RebindOperation : public std::enable_shared_from_this<RebindOperation> {
+class Rebind : public std::enable_shared_from_this<Rebind> {
 public:
-    RebindOperation(Action& action, std::size_t bindingIndex) : action_(&action), index_(bindingIndex) {}
+    Rebind(Action& action, std::size_t bindingIndex) : action_(&action), index_(bindingIndex) {}
 
-    RebindOperation& expectControlType(std::string type) {
+    Rebind& expecting(std::string type) {
         expected_ = std::move(type);
         return *this;
     }
-    RebindOperation& cancelThrough(std::string path) {
+    Rebind& cancelWith(std::string path) {
         cancelPath_ = std::move(path);
         return *this;
     }
-    RebindOperation& onCancel(std::function<void(RebindOperation&)> fn) {
+    Rebind& whenCancelled(std::function<void(Rebind&)> fn) {
         onCancel_ = std::move(fn);
         return *this;
     }
-    RebindOperation& onComplete(std::function<void(RebindOperation&)> fn) {
+    Rebind& whenDone(std::function<void(Rebind&)> fn) {
         onComplete_ = std::move(fn);
         return *this;
     }
@@ -54,7 +54,7 @@ private:
     std::string expected_;
     std::string cancelPath_ = "keyboard/escape";
     std::string selected_;
-    std::function<void(RebindOperation&)> onCancel_, onComplete_;
+    std::function<void(Rebind&)> onCancel_, onComplete_;
     bool started_ = false, completed_ = false, cancelled_ = false;
     bool armed_ = false; // skips the frame it started in, whose presses started it
 };

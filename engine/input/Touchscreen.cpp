@@ -39,10 +39,10 @@ const Touch* Touchscreen::find(int id) const {
 void Touchscreen::commit() {
     // Touches that ended last frame are gone now.
     std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+        return t.phase == TouchState::Ended || t.phase == TouchState::Cancelled;
     });
     for (auto& t : touches_) {
-        t.phase = TouchPhase::Stationary;
+        t.phase = TouchState::Stationary;
         t.delta = {};
     }
     for (auto& f : feeds_) {
@@ -50,17 +50,17 @@ void Touchscreen::commit() {
             std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == f.id; });
         if (it == touches_.end()) {
             if (!f.began) continue; // a move or end of an unknown touch
-            touches_.push_back({f.id, TouchPhase::Began, f.position, {}});
+            touches_.push_back({f.id, TouchState::Began, f.position, {}});
             continue;
         }
         it->delta = f.position - it->position;
         it->position = f.position;
         if (f.cancelled)
-            it->phase = TouchPhase::Cancelled;
+            it->phase = TouchState::Cancelled;
         else if (f.ended)
-            it->phase = TouchPhase::Ended;
+            it->phase = TouchState::Ended;
         else if (it->delta != Vec2{})
-            it->phase = TouchPhase::Moved;
+            it->phase = TouchState::Moved;
     }
     feeds_.clear();
 }

@@ -1,7 +1,7 @@
 #include "engine/render/Backend.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
+#include "engine/render/FrameSettings.h"
 
 #include <algorithm>
 #include <fstream>
@@ -49,10 +49,10 @@ Render& Render::of(World& world) {
 
 void HeadlessRenderBackend::present(World& world) {
     ++frames_;
-    auto& screen = Screen::of(world);
+    auto& screen = Display::of(world);
     const Camera* cam = Camera::main(world);
     const Color bg = cam ? cam->background : Color::black();
-    for (auto& shot : Graphics::of(world).screenshots()) {
+    for (auto& shot : FrameSettings::of(world).screenshots()) {
         if (shot.done || shot.failed) continue;
         // capped so a huge super-size request cannot fill the disk
         const int w = std::min(screen.width * shot.superSize, 4096);

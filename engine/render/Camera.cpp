@@ -6,8 +6,8 @@
 
 namespace vl {
 
-Screen& Screen::of(World& world) {
-    return world.services().obtain<Screen>();
+Display& Display::of(World& world) {
+    return world.services().obtain<Display>();
 }
 
 Camera* Camera::main(World& world) {
@@ -19,12 +19,12 @@ Camera* Camera::main(World& world) {
 }
 
 Vec2 Camera::pixelSize() const {
-    const auto& s = Screen::of(world());
+    const auto& s = Display::of(world());
     return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
 float Camera::aspect() const {
-    return Screen::of(world()).aspect();
+    return Display::of(world()).aspect();
 }
 
 Mat4 Camera::worldToCamera() const {
@@ -41,7 +41,7 @@ Mat4 Camera::projection() const {
     return Mat4::perspective(fieldOfView, aspect(), nearClip, farClip);
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 p) const {
+Vec3 Camera::worldToScreen(Vec3 p) const {
     const Vec3 v = worldToCamera().multiplyPoint3x4(p);
     const Vec2 px = pixelSize();
     Vec2 ndc;
@@ -55,7 +55,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 p) const {
     return {(ndc.x * 0.5f + 0.5f) * px.x, (ndc.y * 0.5f + 0.5f) * px.y, v.z};
 }
 
-Vec3 Camera::screenToWorldPoint(Vec3 s) const {
+Vec3 Camera::screenToWorld(Vec3 s) const {
     const Vec2 px = pixelSize();
     const Vec2 ndc{s.x / px.x * 2 - 1, s.y / px.y * 2 - 1};
     Vec3 view;
@@ -69,13 +69,13 @@ Vec3 Camera::screenToWorldPoint(Vec3 s) const {
     return tr.position() + tr.rotation() * view;
 }
 
-Ray Camera::screenPointToRay(Vec2 s) const {
+Ray Camera::rayThrough(Vec2 s) const {
     const auto& tr = transform();
     if (orthographic) {
-        const Vec3 origin = screenToWorldPoint({s.x, s.y, nearClip});
+        const Vec3 origin = screenToWorld({s.x, s.y, nearClip});
         return {origin, tr.forward()};
     }
-    const Vec3 through = screenToWorldPoint({s.x, s.y, 1});
+    const Vec3 through = screenToWorld({s.x, s.y, 1});
     return {tr.position(), (through - tr.position()).normalized()};
 }
 

@@ -13,12 +13,12 @@ namespace vl {
 class World;
 
 // The size of the drawing surface (the window, or the headless frame).
-struct Screen {
+struct Display {
     int width = 1280;
     int height = 720;
     float dpi = 96;
     bool fullScreen = false;
-    static Screen& of(World& world);
+    static Display& of(World& world);
     float aspect() const { return height > 0 ? static_cast<float>(width) / height : 1.0f; }
 };
 
@@ -49,11 +49,11 @@ public:
     Vec2 pixelSize() const;
 
     // x, y in pixels; z the distance along the view direction (negative behind the camera).
-    Vec3 worldToScreenPoint(Vec3 world) const;
+    Vec3 worldToScreen(Vec3 world) const;
     // A screen point at distance z in front of the camera, back to the world.
-    Vec3 screenToWorldPoint(Vec3 screen) const;
+    Vec3 screenToWorld(Vec3 screen) const;
     // The ray from the camera through a pixel.
-    Ray screenPointToRay(Vec2 screen) const;
+    Ray rayThrough(Vec2 screen) const;
 };
 
 } // namespace vl

@@ -31,9 +31,9 @@ private:
     std::vector<float> ages_;
 };
 
-class LineRenderer : public Copyable<LineRenderer, Renderer> {
+class Polyline : public Copyable<Polyline, Renderer> {
 public:
-    LineRenderer() : Copyable<LineRenderer, Renderer>(RendererKind::Line) {}
+    Polyline() : Copyable<Polyline, Renderer>(RendererKind::Line) {}
     std::vector<Vec3> positions;
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor = Color::white(), endColor = Color::white();

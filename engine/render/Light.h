@@ -39,7 +39,7 @@ public:
 };
 
 // A screen-space flare placed at an entity (headlights, exhausts).
-class LensFlare : public Copyable<LensFlare> {
+class Glare : public Copyable<Glare> {
 public:
     float intensity = 1;
     float brightness = 1;
@@ -49,7 +49,7 @@ public:
 };
 
 // Projects a material onto the surfaces inside a box in front of the entity.
-class DecalProjector : public Copyable<DecalProjector> {
+class Decal : public Copyable<Decal> {
 public:
     std::shared_ptr<Material> material;
     float fadeFactor = 1; // 0..1

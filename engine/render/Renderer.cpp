@@ -42,7 +42,7 @@ void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
 Bounds Renderer::bounds() const {
     std::shared_ptr<Mesh> mesh = skinnedMesh_;
     if (!mesh && kind_ == RendererKind::Mesh)
-        if (auto* f = entity().get<MeshFilter>()) mesh = f->sharedMesh();
+        if (auto* f = entity().get<MeshSlot>()) mesh = f->sharedMesh();
     const auto& t = transform();
     if (!mesh) return {t.position(), {}};
     const Bounds local = mesh->bounds();
@@ -56,7 +56,7 @@ Bounds Renderer::bounds() const {
     return out;
 }
 
-std::shared_ptr<Mesh> MeshFilter::mesh() {
+std::shared_ptr<Mesh> MeshSlot::mesh() {
     if (!owned_) {
         shared_ = shared_ ? std::make_shared<Mesh>(*shared_) : std::make_shared<Mesh>();
         owned_ = true;

@@ -2,7 +2,7 @@
 // Renderers draw an entity with materials. Each has material slots holding shared materials;
 // the first request for instance materials gives this renderer its own copy of every slot, so
 // changing them leaves the shared materials (and every other renderer using them) untouched.
-// Mesh renderers draw the mesh of the entity's MeshFilter; skinned ones carry their own mesh;
+// Mesh renderers draw the mesh of the entity's MeshSlot; skinned ones carry their own mesh;
 // trails, lines and particles have their own geometry (see Effects.h and Particles.h).
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
@@ -61,7 +61,7 @@ private:
 };
 
 // The mesh a mesh renderer draws. mesh() gives this filter its own copy on first use.
-class MeshFilter : public Copyable<MeshFilter> {
+class MeshSlot : public Copyable<MeshSlot> {
 public:
     std::shared_ptr<Mesh> sharedMesh() const { return shared_; }
     void setSharedMesh(std::shared_ptr<Mesh> m) {

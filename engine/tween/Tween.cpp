@@ -11,24 +11,24 @@ Tween::Tween(Ref<Entity> owner, const void* target, float duration, Setup setup)
     : owner_(std::move(owner)), hasOwner_(!owner_.empty()), target_(target),
       duration_(duration < 0 ? 0 : duration), setup_(std::move(setup)) {}
 
-Tween& Tween::setEase(Ease e, float overshoot, float period) {
+Tween& Tween::withEase(Ease e, float overshoot, float period) {
     ease_ = e, overshoot_ = overshoot, period_ = period;
     return *this;
 }
-Tween& Tween::setDelay(float s) {
+Tween& Tween::withDelay(float s) {
     delay_ = s < 0 ? 0 : s;
     return *this;
 }
-Tween& Tween::setLoops(int loops, LoopKind kind) {
+Tween& Tween::withLoops(int loops, LoopKind kind) {
     loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     loopKind_ = kind;
     return *this;
 }
-Tween& Tween::onComplete(std::function<void()> fn) {
+Tween& Tween::whenDone(std::function<void()> fn) {
     onComplete_ = std::move(fn);
     return *this;
 }
-Tween& Tween::onUpdate(std::function<void()> fn) {
+Tween& Tween::eachStep(std::function<void()> fn) {
     onUpdate_ = std::move(fn);
     return *this;
 }
@@ -142,17 +142,17 @@ Sequence& Sequence::insert(float time, const TweenPtr& t) {
     return place(std::max(0.0f, time), t);
 }
 
-Sequence& Sequence::appendCallback(std::function<void()> fn) {
-    return insertCallback(duration_, std::move(fn));
+Sequence& Sequence::appendCall(std::function<void()> fn) {
+    return insertCall(duration_, std::move(fn));
 }
 
-Sequence& Sequence::insertCallback(float time, std::function<void()> fn) {
+Sequence& Sequence::insertCall(float time, std::function<void()> fn) {
     items_.push_back({nullptr, std::move(fn), std::max(0.0f, time)});
     duration_ = std::max(duration_, items_.back().start);
     return *this;
 }
 
-Sequence& Sequence::appendInterval(float seconds) {
+Sequence& Sequence::appendPause(float seconds) {
     duration_ += std::max(0.0f, seconds);
     return *this;
 }

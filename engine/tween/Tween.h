@@ -30,12 +30,12 @@ public:
     Tween(Ref<Entity> owner, const void* target, float duration, Setup setup);
     virtual ~Tween() = default;
 
-    Tween& setEase(Ease e, float overshoot = defaultOvershoot, float period = 0);
-    Tween& setDelay(float seconds);
+    Tween& withEase(Ease e, float overshoot = defaultOvershoot, float period = 0);
+    Tween& withDelay(float seconds);
     // -1 loops for ever.
-    Tween& setLoops(int loops, LoopKind kind = LoopKind::Restart);
-    Tween& onComplete(std::function<void()> fn);
-    Tween& onUpdate(std::function<void()> fn);
+    Tween& withLoops(int loops, LoopKind kind = LoopKind::Restart);
+    Tween& whenDone(std::function<void()> fn);
+    Tween& eachStep(std::function<void()> fn);
     Tween& setUnscaled(bool unscaled = true);
     // Kills every other running tween on the same target.
     Tween& replaceOthers();
@@ -104,9 +104,9 @@ public:
     // Runs alongside the last appended (or joined) part.
     Sequence& join(const TweenPtr& t);
     Sequence& insert(float time, const TweenPtr& t);
-    Sequence& appendCallback(std::function<void()> fn);
-    Sequence& insertCallback(float time, std::function<void()> fn);
-    Sequence& appendInterval(float seconds);
+    Sequence& appendCall(std::function<void()> fn);
+    Sequence& insertCall(float time, std::function<void()> fn);
+    Sequence& appendPause(float seconds);
 
     void rewind() override;
 

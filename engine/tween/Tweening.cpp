@@ -105,8 +105,8 @@ TweenPtr anchorAxis(ui::Rect& r, Axis axis, float to, float duration) {
 
 TweenPtr sizeTo(ui::Rect& r, Vec2 to, float duration) {
     return start(r.entity(), &r, duration, [&r, to] {
-        const Vec2 from = r.sizeDelta();
-        return [&r, from, to](float p) { r.setSizeDelta(lerpUnclamped(from, to, p)); };
+        const Vec2 from = r.sizeOffset();
+        return [&r, from, to](float p) { r.setSizeOffset(lerpUnclamped(from, to, p)); };
     });
 }
 
@@ -117,14 +117,14 @@ TweenPtr fade(ui::Group& g, float alpha, float duration) {
     });
 }
 
-TweenPtr fade(ui::Graphic& g, float alpha, float duration) {
+TweenPtr fade(ui::Visual& g, float alpha, float duration) {
     return start(g.entity(), &g, duration, [&g, alpha] {
         const float from = g.alpha();
         return [&g, from, alpha](float p) { g.setAlpha(math::lerpUnclamped(from, alpha, p)); };
     });
 }
 
-TweenPtr colorTo(ui::Graphic& g, Color to, float duration) {
+TweenPtr colorTo(ui::Visual& g, Color to, float duration) {
     return start(g.entity(), &g, duration, [&g, to] {
         const Color from = g.color;
         return [&g, from, to](float p) { g.color = lerpUnclamped(from, to, p); };

@@ -1,6 +1,6 @@
 #pragma once
 // Tweens of the usual targets, started at once on the target's world:
-//   tween::moveTo(transform, {0, 2, 0}, 1).setEase(Ease::OutBack).onComplete(...);
+//   tween::moveTo(transform, {0, 2, 0}, 1).withEase(Ease::OutBack).whenDone(...);
 // Each returns the tween (kept by the world until it ends); the target's entity owns it, so
 // the tween dies with the entity. Kill by target with Tweens::of(world).kill(&transform).
 #include "engine/core/Transform.h"
@@ -28,11 +28,11 @@ TweenPtr scaleTo(Transform& t, float to, float duration);
 
 TweenPtr anchorTo(ui::Rect& r, Vec2 to, float duration);
 TweenPtr anchorAxis(ui::Rect& r, Axis axis, float to, float duration);
-TweenPtr sizeTo(ui::Rect& r, Vec2 sizeDelta, float duration);
+TweenPtr sizeTo(ui::Rect& r, Vec2 sizeOffset, float duration);
 
 TweenPtr fade(ui::Group& g, float alpha, float duration);
-TweenPtr fade(ui::Graphic& g, float alpha, float duration);
-TweenPtr colorTo(ui::Graphic& g, Color to, float duration);
+TweenPtr fade(ui::Visual& g, float alpha, float duration);
+TweenPtr colorTo(ui::Visual& g, Color to, float duration);
 
 // Any float: from `from` to `to`, handed to set each step. Owned by `owner` when given.
 TweenPtr value(World& world, float from, float to, float duration, std::function<void(float)> set,

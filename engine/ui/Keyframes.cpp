@@ -46,7 +46,7 @@ void KeyframePlayer::sample(float t) {
         if (p == "alpha") {
             if (auto* g = e.get<Group>()) g->setAlpha(v);
         } else if (p == "color.a") {
-            if (auto* g = e.get<Graphic>()) g->setAlpha(v);
+            if (auto* g = e.get<Visual>()) g->setAlpha(v);
         } else if (p == "scale") {
             tr.setLocalScale({v, v, v});
         } else if (p == "scale.x" || p == "scale.y") {

@@ -4,7 +4,7 @@
 
 namespace vl::ui {
 
-unsigned EventTrigger::pointerEvents() const {
+unsigned PointerCallbacks::pointerEvents() const {
     unsigned mask = 0;
     for (int i = 0; i < pointerEventTypeCount; ++i)
         if (!events_[static_cast<std::size_t>(i)].empty() || actions_[static_cast<std::size_t>(i)].size())
@@ -12,12 +12,12 @@ unsigned EventTrigger::pointerEvents() const {
     return mask;
 }
 
-void EventTrigger::afterCopy(const std::unordered_map<const void*, void*>& m) {
+void PointerCallbacks::afterCopy(const std::unordered_map<const void*, void*>& m) {
     for (auto& list : actions_)
         remapActions(list, m);
 }
 
-void EventTrigger::onPointer(const PointerEvent& e) {
+void PointerCallbacks::onPointer(const PointerEvent& e) {
     const auto i = static_cast<std::size_t>(e.type);
     if (i >= events_.size()) return;
     events_[i].raise(e);

@@ -38,10 +38,10 @@ public:
 
 // Callbacks per pointer event kind, added in code (the events) or bound in the scene (the
 // action lists: target entity, handler name, constant argument).
-class EventTrigger : public Copyable<EventTrigger>, public PointerHandler {
+class PointerCallbacks : public Copyable<PointerCallbacks>, public PointerHandler {
 public:
-    EventTrigger() = default;
-    EventTrigger(const EventTrigger& o) : Copyable<EventTrigger>(o), actions_(o.actions_) {}
+    PointerCallbacks() = default;
+    PointerCallbacks(const PointerCallbacks& o) : Copyable<PointerCallbacks>(o), actions_(o.actions_) {}
 
     Event<const PointerEvent&>& on(PointerEventType t) { return events_[static_cast<std::size_t>(t)]; }
     ActionList& actions(PointerEventType t) { return actions_[static_cast<std::size_t>(t)]; }

@@ -39,21 +39,21 @@ void Rect::setAnchoredPosition(Vec2 p) {
     apply();
 }
 
-void Rect::setSizeDelta(Vec2 s) {
-    sizeDelta_ = s;
+void Rect::setSizeOffset(Vec2 s) {
+    sizeOffset_ = s;
     relayout();
 }
 
 void Rect::setSize(Vec2 size) {
     const Rect* parent = parentRect();
     const Vec2 parentSize = parent ? parent->size() : Vec2{};
-    setSizeDelta(size - scale(anchorMax_ - anchorMin_, parentSize));
+    setSizeOffset(size - scale(anchorMax_ - anchorMin_, parentSize));
 }
 
 Vec2 Rect::size() const {
     const Rect* parent = parentRect();
-    if (!parent) return sizeDelta_;
-    return scale(anchorMax_ - anchorMin_, parent->size()) + sizeDelta_;
+    if (!parent) return sizeOffset_;
+    return scale(anchorMax_ - anchorMin_, parent->size()) + sizeOffset_;
 }
 
 void Rect::apply() {
@@ -114,38 +114,38 @@ bool Rect::containsWorldPoint(Vec3 p) const {
     return l.x >= lo.x && l.y >= lo.y && l.x <= lo.x + s.x && l.y <= lo.y + s.y;
 }
 
-void Canvas::setMode(CanvasMode m) {
+void Surface::setMode(SurfaceMode m) {
     mode_ = m;
     fitScreen();
 }
 
-void Canvas::setScaleFactor(float f) {
+void Surface::setScaleFactor(float f) {
     scaleFactor_ = f > 0 ? f : 1;
     fitScreen();
 }
 
-Camera* Canvas::viewCamera() const {
+Camera* Surface::viewCamera() const {
     if (auto* e = camera.get())
         if (auto* c = e->get<Camera>()) return c;
     return Camera::main(world());
 }
 
-void Canvas::onCreated() {
+void Surface::onCreated() {
     fitScreen();
 }
 
-void Canvas::fitScreen() {
-    if (mode_ != CanvasMode::ScreenSpace || !entity().isAlive()) return;
+void Surface::fitScreen() {
+    if (mode_ != SurfaceMode::ScreenSpace || !entity().isAlive()) return;
     // a canvas inside another lays out as an ordinary rect of its parent
-    if (auto* p = entity().parent(); p && p->findInParents<Canvas>(true)) return;
+    if (auto* p = entity().parent(); p && p->findInParents<Surface>(true)) return;
     auto* rect = entity().getOrAdd<Rect>();
-    const auto& screen = Screen::of(world());
+    const auto& screen = Display::of(world());
     const Vec2 px{static_cast<float>(screen.width), static_cast<float>(screen.height)};
     auto& t = transform();
     t.setLocalPose({px.x * 0.5f, px.y * 0.5f, 0}, Quat::identity());
     t.setLocalScale({scaleFactor_, scaleFactor_, 1});
     rect->setPivot({0.5f, 0.5f});
-    rect->setSizeDelta(px / scaleFactor_);
+    rect->setSizeOffset(px / scaleFactor_);
 }
 
 void Group::setAlpha(float a) {

@@ -1,11 +1,11 @@
 #pragma once
 // Rect layout. A Rect places its entity inside the nearest parent Rect: the anchors pick a
-// region of the parent (0..1 on each axis), the size is that region's size plus sizeDelta,
+// region of the parent (0..1 on each axis), the size is that region's size plus sizeOffset,
 // and the pivot lands at the anchors' point at the pivot plus anchoredPosition. Layout writes
 // the entity's local position (x, y); rotation and scale are the transform's own, so world
 // corners follow the whole hierarchy.
 //
-// A Canvas roots a tree of rects. In screen space its rect is the screen, and world units
+// A Surface (a canvas) roots a tree of rects. In screen space its rect is the screen, and world units
 // under it are pixels (origin bottom-left). In world space it is a flat panel placed by its
 // transform (a name tag above a car), seen through a camera.
 #include "engine/core/Action.h"
@@ -36,14 +36,14 @@ public:
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
-    Vec2 sizeDelta() const { return sizeDelta_; }
+    Vec2 sizeOffset() const { return sizeOffset_; }
     void setAnchors(Vec2 min, Vec2 max);
     void setAnchorMin(Vec2 v) { setAnchors(v, anchorMax_); }
     void setAnchorMax(Vec2 v) { setAnchors(anchorMin_, v); }
     void setPivot(Vec2 p);
     void setAnchoredPosition(Vec2 p);
-    void setSizeDelta(Vec2 s);
-    // Sets sizeDelta so that the size becomes `size` with the current anchors.
+    void setSizeOffset(Vec2 s);
+    // Sets sizeOffset so that the size becomes `size` with the current anchors.
     void setSize(Vec2 size);
 
     // Width and height, after the anchors.
@@ -75,21 +75,21 @@ private:
     mutable std::size_t componentsSeen_ = static_cast<std::size_t>(-1);
     mutable Ref<Component> parentRect_; // weak: a destroyed parent rect is looked up again
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
-    Vec2 anchoredPosition_{}, sizeDelta_{100, 100};
+    Vec2 anchoredPosition_{}, sizeOffset_{100, 100};
 };
 
-enum class CanvasMode { ScreenSpace, WorldSpace };
+enum class SurfaceMode { ScreenSpace, WorldSpace };
 
-class Canvas : public Copyable<Canvas> {
+class Surface : public Copyable<Surface> {
 public:
-    // A world-space canvas should be made so (add<Canvas>(CanvasMode::WorldSpace)): a
+    // A world-space canvas should be made so (add<Surface>(SurfaceMode::WorldSpace)): a
     // screen-space one takes over its transform as soon as it exists.
-    explicit Canvas(CanvasMode mode = CanvasMode::ScreenSpace) : mode_(mode) {}
-    CanvasMode mode() const { return mode_; }
-    void setMode(CanvasMode m);
+    explicit Surface(SurfaceMode mode = SurfaceMode::ScreenSpace) : mode_(mode) {}
+    SurfaceMode mode() const { return mode_; }
+    void setMode(SurfaceMode m);
     // Draw order between canvases: higher is on top.
     int sortOrder = 0;
-    // Screen space: pixels per canvas unit.
+    // Screen space: pixels per surface unit.
     float scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(float f);
     // World space: the camera the canvas is seen through (the main camera when unset).
@@ -104,7 +104,7 @@ protected:
     void onCreated() override;
 
 private:
-    CanvasMode mode_;
+    SurfaceMode mode_;
     float scaleFactor_ = 1;
 };
 

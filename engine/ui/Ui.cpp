@@ -18,7 +18,7 @@ private:
 };
 
 struct CanvasHit {
-    Graphic* graphic = nullptr;
+    Visual* graphic = nullptr;
 };
 
 // The point where a ray meets the rect's plane, if in front.
@@ -50,11 +50,11 @@ std::vector<Ui::CanvasCandidates>& Ui::candidates() const {
     candidatesFrame_ = frame;
     candidatesComponents_ = components;
     candidates_.clear();
-    for (auto* canvas : world_.findAll<Canvas>(true)) {
+    for (auto* canvas : world_.findAll<Surface>(true)) {
         // nested canvases draw with their root
-        if (canvas->entity().parent() && canvas->entity().parent()->findInParents<Canvas>(true)) continue;
+        if (canvas->entity().parent() && canvas->entity().parent()->findInParents<Surface>(true)) continue;
         CanvasCandidates cc{refTo(static_cast<Component*>(canvas)), {}};
-        auto graphics = canvas->entity().findAllInChildren<Graphic>(true);
+        auto graphics = canvas->entity().findAllInChildren<Visual>(true);
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
             if (auto* rect = (*it)->entity().get<Rect>())
                 cc.graphics.push_back(
@@ -64,22 +64,22 @@ std::vector<Ui::CanvasCandidates>& Ui::candidates() const {
     return candidates_;
 }
 
-Graphic* Ui::hitTest(Vec2 screen) const {
+Visual* Ui::hitTest(Vec2 screen) const {
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool stale = false;
-        Graphic* hit = hitTestCached(screen, stale);
+        Visual* hit = hitTestCached(screen, stale);
         if (!stale) return hit;
         candidatesFrame_ = -1; // something went away this frame: look again
     }
     return nullptr;
 }
 
-Graphic* Ui::hitTestCached(Vec2 screen, bool& stale) const {
+Visual* Ui::hitTestCached(Vec2 screen, bool& stale) const {
     auto& all = candidates();
     // sort orders and modes may change at any time: order the canvases on every test
-    std::vector<std::pair<Canvas*, const std::vector<Candidate>*>> canvases;
+    std::vector<std::pair<Surface*, const std::vector<Candidate>*>> canvases;
     for (auto& cc : all) {
-        auto* canvas = static_cast<Canvas*>(cc.canvas.get());
+        auto* canvas = static_cast<Surface*>(cc.canvas.get());
         if (!canvas) {
             stale = true;
             return nullptr;
@@ -87,18 +87,18 @@ Graphic* Ui::hitTestCached(Vec2 screen, bool& stale) const {
         if (canvas->isActiveAndEnabled()) canvases.emplace_back(canvas, &cc.graphics);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
-        if (a.first->mode() != b.first->mode()) return a.first->mode() == CanvasMode::ScreenSpace;
+        if (a.first->mode() != b.first->mode()) return a.first->mode() == SurfaceMode::ScreenSpace;
         return a.first->sortOrder > b.first->sortOrder;
     });
     for (const auto& [canvas, graphics] : canvases) {
         std::optional<Ray> ray;
-        if (canvas->mode() == CanvasMode::WorldSpace) {
+        if (canvas->mode() == SurfaceMode::WorldSpace) {
             auto* cam = canvas->viewCamera();
             if (!cam) continue;
-            ray = cam->screenPointToRay(screen);
+            ray = cam->rayThrough(screen);
         }
         for (const auto& c : *graphics) {
-            auto* graphic = static_cast<Graphic*>(c.graphic.get());
+            auto* graphic = static_cast<Visual*>(c.graphic.get());
             auto* rect = static_cast<Rect*>(c.rect.get());
             if (!graphic || !rect) {
                 stale = true;
@@ -149,7 +149,7 @@ PointerEvent Ui::event(int id, PointerEventType type, const PointerState& s, Vec
 }
 
 void Ui::hover(PointerState& s, int id, Vec2 screen) {
-    Graphic* g = hitTest(screen);
+    Visual* g = hitTest(screen);
     Entity* now = g ? handlerFor(&g->entity(), PointerEventType::Enter) : nullptr;
     Entity* before = s.hovered.get();
     if (now == before) return;
@@ -164,7 +164,7 @@ void Ui::pointerDown(int id, Vec2 screen) {
     s.down = true;
     s.isDragging = false;
     hover(s, id, screen);
-    Graphic* g = hitTest(screen);
+    Visual* g = hitTest(screen);
     Entity* hit = g ? &g->entity() : nullptr;
     Entity* downTarget = hit ? handlerFor(hit, PointerEventType::Down) : nullptr;
     Entity* clickTarget = hit ? handlerFor(hit, PointerEventType::Click) : nullptr;
@@ -200,7 +200,7 @@ void Ui::pointerUp(int id, Vec2 screen) {
     s.down = false;
     if (auto* p = s.pressed.get())
         deliver(p, PointerEventType::Up, event(id, PointerEventType::Up, s, {}), false);
-    Graphic* g = hitTest(screen);
+    Visual* g = hitTest(screen);
     Entity* clickNow = g ? handlerFor(&g->entity(), PointerEventType::Click) : nullptr;
     if (auto* c = s.clickOn.get(); c && c == clickNow)
         deliver(c, PointerEventType::Click, event(id, PointerEventType::Click, s, {}), false);
@@ -217,10 +217,10 @@ void Ui::pointerUp(int id, Vec2 screen) {
 }
 
 void Ui::update() {
-    auto& screen = Screen::of(world_);
+    auto& screen = Display::of(world_);
     if (screen.width != screenW_ || screen.height != screenH_) {
         screenW_ = screen.width, screenH_ = screen.height;
-        for (auto* c : world_.findAll<Canvas>(true))
+        for (auto* c : world_.findAll<Surface>(true))
             c->fitScreen();
     }
     if (!readsInputDevices) return;
@@ -231,14 +231,14 @@ void Ui::update() {
     if (mouse.isUp(MouseButton::Left)) pointerUp(-1, mouse.position());
     for (const auto& t : input.touchscreen().touches()) {
         switch (t.phase) {
-        case TouchPhase::Began:
+        case TouchState::Began:
             pointerDown(t.id, t.position);
             break;
-        case TouchPhase::Moved:
+        case TouchState::Moved:
             pointerMove(t.id, t.position);
             break;
-        case TouchPhase::Ended:
-        case TouchPhase::Cancelled:
+        case TouchState::Ended:
+        case TouchState::Cancelled:
             pointerUp(t.id, t.position);
             break;
         default:

@@ -3,7 +3,7 @@
 //
 // A pointer event is hit-tested against the graphics of every active canvas: screen-space
 // canvases first (higher sort order on top), then world-space ones through their camera;
-// within a canvas, later in the hierarchy draws on top. Graphics under a group that does not
+// within a canvas, later in the hierarchy draws on top. Visuals under a group that does not
 // block the pointer are passed through. The event goes to the first handler of its kind on
 // the topmost graphic's entity or its parents. A drag, the release and the click follow the
 // widget that got the down; a click needs the release over that same widget.
@@ -36,7 +36,7 @@ public:
     void pointerUp(int id, Vec2 screen);
 
     // The topmost graphic under a screen point, or null.
-    Graphic* hitTest(Vec2 screen) const;
+    Visual* hitTest(Vec2 screen) const;
     // True when the pointer is over any graphic (the game ignores world clicks then).
     bool isPointerOverUi(int id = -1) const;
 
@@ -57,7 +57,7 @@ private:
     void hover(PointerState& s, int id, Vec2 screen);
     PointerEvent event(int id, PointerEventType type, const PointerState& s, Vec2 delta) const;
 
-    // Graphics in hit order (topmost first), rebuilt when the frame or the component count
+    // Visuals in hit order (topmost first), rebuilt when the frame or the component count
     // changes or an entry has been destroyed; activity is checked live, so showing or hiding
     // within a frame is seen at once (a change of draw order by reparenting shows next frame).
     // weak: an immediate destroy within the frame leaves no dangling entry
@@ -69,7 +69,7 @@ private:
         std::vector<Candidate> graphics; // topmost first
     };
     std::vector<CanvasCandidates>& candidates() const;
-    Graphic* hitTestCached(Vec2 screen, bool& stale) const;
+    Visual* hitTestCached(Vec2 screen, bool& stale) const;
 
     World& world_;
     mutable std::vector<CanvasCandidates> candidates_;
@@ -81,10 +81,10 @@ private:
 
 // A world point seen through a camera, in screen pixels (z: distance in front).
 inline Vec3 worldToScreen(const Camera& camera, Vec3 world) {
-    return camera.worldToScreenPoint(world);
+    return camera.worldToScreen(world);
 }
-inline Ray screenPointToRay(const Camera& camera, Vec2 screen) {
-    return camera.screenPointToRay(screen);
+inline Ray rayThrough(const Camera& camera, Vec2 screen) {
+    return camera.rayThrough(screen);
 }
 
 } // namespace vl::ui

@@ -7,7 +7,7 @@
 
 namespace vl::ui {
 
-Color Graphic::drawnColor() const {
+Color Visual::drawnColor() const {
     return color.withAlpha(color.a * effectiveAlpha(entity()));
 }
 
@@ -16,34 +16,34 @@ std::vector<TextRun> Label::runs() const {
     return parseMarkup(text);
 }
 
-bool Selectable::isInteractable() const {
+bool Interactive::isInteractable() const {
     return interactable && isActiveAndEnabled() && groupsAllowInteraction(entity());
 }
 
-Graphic* Selectable::targetGraphic() const {
-    if (auto* c = target_.get()) return static_cast<Graphic*>(c);
-    return entity().get<Graphic>();
+Visual* Interactive::targetGraphic() const {
+    if (auto* c = target_.get()) return static_cast<Visual*>(c);
+    return entity().get<Visual>();
 }
 
-void Selectable::afterCopy(const std::unordered_map<const void*, void*>& m) {
+void Interactive::afterCopy(const std::unordered_map<const void*, void*>& m) {
     target_ = remapRef(target_, m);
 }
 
-Color Selectable::targetColor() const {
+Color Interactive::targetColor() const {
     if (!isInteractable()) return colors.disabled;
     if (pressed_) return colors.pressed;
     if (hovered_) return colors.highlighted;
     return colors.normal;
 }
 
-unsigned Selectable::pointerEvents() const {
+unsigned Interactive::pointerEvents() const {
     return pointerBit(PointerEventType::Down) | pointerBit(PointerEventType::Up) |
            pointerBit(PointerEventType::Click) | pointerBit(PointerEventType::Enter) |
            pointerBit(PointerEventType::Exit) | pointerBit(PointerEventType::BeginDrag) |
            pointerBit(PointerEventType::Drag);
 }
 
-void Selectable::onPointer(const PointerEvent& e) {
+void Interactive::onPointer(const PointerEvent& e) {
     switch (e.type) {
     case PointerEventType::Down:
         if (!isInteractable()) return;
@@ -73,15 +73,15 @@ void Selectable::onPointer(const PointerEvent& e) {
 
 void Button::click() {
     if (!isInteractable()) return;
-    onClick.raise();
+    clicked.raise();
     clickActions.fire();
 }
 
-ToggleGroup* Toggle::group() const {
-    return static_cast<ToggleGroup*>(group_.get());
+ToggleSet* Toggle::group() const {
+    return static_cast<ToggleSet*>(group_.get());
 }
 
-void Toggle::setGroup(ToggleGroup* g) {
+void Toggle::setGroup(ToggleSet* g) {
     if (auto* old = group()) {
         Component* self = this;
         std::erase_if(old->members_, [self](const Ref<Component>& r) { return !r || r.get() == self; });
@@ -97,8 +97,8 @@ void Toggle::setGroup(ToggleGroup* g) {
 }
 
 void Toggle::afterCopy(const std::unordered_map<const void*, void*>& m) {
-    Selectable::afterCopy(m);
-    auto* g = static_cast<ToggleGroup*>(remapRef(group_, m).get());
+    Interactive::afterCopy(m);
+    auto* g = static_cast<ToggleSet*>(remapRef(group_, m).get());
     group_ = {};
     setGroup(g);
 }
@@ -106,7 +106,7 @@ void Toggle::afterCopy(const std::unordered_map<const void*, void*>& m) {
 void Toggle::setIsOn(bool on) {
     set(on, true);
 }
-void Toggle::setIsOnWithoutNotify(bool on) {
+void Toggle::setOnSilently(bool on) {
     set(on, false);
 }
 
@@ -118,23 +118,23 @@ void Toggle::set(bool on, bool notify, bool force) {
     if (on && g)
         for (auto* t : g->toggles())
             if (t != this && t->isOn_) t->set(false, notify, true);
-    if (notify) onValueChanged.raise(on);
+    if (notify) changed.raise(on);
 }
 
-std::vector<Toggle*> ToggleGroup::toggles() const {
+std::vector<Toggle*> ToggleSet::toggles() const {
     std::vector<Toggle*> out;
     for (auto& r : members_)
         if (auto* c = r.get()) out.push_back(static_cast<Toggle*>(c));
     return out;
 }
 
-Toggle* ToggleGroup::firstOn() const {
+Toggle* ToggleSet::firstOn() const {
     for (auto* t : toggles())
         if (t->isOn()) return t;
     return nullptr;
 }
 
-void ToggleGroup::setAllOff() {
+void ToggleSet::setAllOff() {
     const bool allow = allowSwitchOff;
     allowSwitchOff = true;
     for (auto* t : toggles())
@@ -156,7 +156,7 @@ void Slider::setWholeNumbers(bool whole) {
 void Slider::setValue(float v) {
     set(v, true);
 }
-void Slider::setValueWithoutNotify(float v) {
+void Slider::setValueSilently(float v) {
     set(v, false);
 }
 
@@ -166,7 +166,7 @@ void Slider::set(float v, bool notify) {
     if (whole_) v = std::round(v);
     if (v == value_) return;
     value_ = v;
-    if (notify) onValueChanged.raise(v);
+    if (notify) changed.raise(v);
 }
 
 float Slider::normalizedValue() const {
@@ -195,7 +195,7 @@ void Dropdown::clearOptions() {
 void Dropdown::setValue(int index) {
     set(index, true);
 }
-void Dropdown::setValueWithoutNotify(int index) {
+void Dropdown::setValueSilently(int index) {
     set(index, false);
 }
 
@@ -204,7 +204,7 @@ void Dropdown::set(int index, bool notify) {
     index = math::clamp(index, 0, last);
     if (index == value_) return;
     value_ = index;
-    if (notify) onValueChanged.raise(index);
+    if (notify) changed.raise(index);
 }
 
 std::string Dropdown::captionText() const {
@@ -236,7 +236,7 @@ std::string cut(std::string s, int limit) {
 void TextField::setText(std::string text) {
     set(std::move(text), true);
 }
-void TextField::setTextWithoutNotify(std::string text) {
+void TextField::setTextSilently(std::string text) {
     set(std::move(text), false);
 }
 
@@ -244,7 +244,7 @@ void TextField::set(std::string text, bool notify) {
     text = cut(std::move(text), limit_);
     if (text == text_) return;
     text_ = std::move(text);
-    if (notify) onValueChanged.raise(text_);
+    if (notify) changed.raise(text_);
 }
 
 void TextField::setCharacterLimit(int limit) {
@@ -259,7 +259,7 @@ void TextField::type(std::string_view characters) {
 
 void TextField::endEdit() {
     focused_ = false;
-    onEndEdit.raise(text_);
+    editEnded.raise(text_);
 }
 
 void ScrollList::afterCopy(const std::unordered_map<const void*, void*>& m) {
@@ -272,7 +272,7 @@ void ScrollList::setNormalizedPosition(Vec2 p) {
     if (!vertical) p.y = position_.y;
     if (p == position_) return;
     position_ = p;
-    onValueChanged.raise(p);
+    changed.raise(p);
 }
 
 } // namespace vl::ui

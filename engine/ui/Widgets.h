@@ -1,8 +1,8 @@
 #pragma once
 // Widgets as state: labels, images, buttons, toggles, sliders, dropdowns, text fields and
-// scroll lists. Graphics (labels, images) are what the pointer hits; selectables (buttons and
+// scroll lists. Visuals (labels, images) are what the pointer hits; interactive widgets (buttons and
 // the rest) react when they, their entity and the groups above allow interaction.
-// "Without notify" setters change the value and raise nothing.
+// "Silently" setters change the value and raise nothing.
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -19,7 +19,7 @@
 namespace vl::ui {
 
 // Something drawn in a rect; hit by the pointer when `pointerTarget` is on.
-class Graphic : public Component {
+class Visual : public Component {
 public:
     Color color = Color::white();
     bool pointerTarget = true;
@@ -33,7 +33,7 @@ public:
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-class Label : public Copyable<Label, Graphic> {
+class Label : public Copyable<Label, Visual> {
 public:
     std::string text;
     float fontSize = 14;
@@ -46,7 +46,7 @@ public:
 
 enum class ImageKind { Simple, Sliced, Filled };
 
-class Image : public Copyable<Image, Graphic> {
+class Image : public Copyable<Image, Visual> {
 public:
     std::string sprite; // by asset name; empty draws a plain rect
     ImageKind kind = ImageKind::Simple;
@@ -60,7 +60,7 @@ private:
     float fill_ = 1;
 };
 
-// The colours a selectable tints its target graphic with, by state.
+// The colours an interactive widget tints its target visual with, by state.
 struct ColorStates {
     Color normal = Color::white();
     Color highlighted{0.96f, 0.96f, 0.96f, 1};
@@ -68,15 +68,15 @@ struct ColorStates {
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Selectable : public Component, public PointerHandler {
+class Interactive : public Component, public PointerHandler {
 public:
     bool interactable = true;
     ColorStates colors;
     // Interactable itself, active, and allowed by every group above.
     bool isInteractable() const;
-    // The graphic tinted by state: the one set, else the first graphic on this entity.
-    Graphic* targetGraphic() const;
-    void setTargetGraphic(Graphic* g) { target_ = refTo(static_cast<Component*>(g)); }
+    // The visual tinted by state: the one set, else the first visual on this entity.
+    Visual* targetGraphic() const;
+    void setTargetGraphic(Visual* g) { target_ = refTo(static_cast<Component*>(g)); }
     // The tint for the current state.
     Color targetColor() const;
     bool isPressed() const { return pressed_; }
@@ -96,17 +96,17 @@ private:
     bool pressed_ = false, hovered_ = false;
 };
 
-class Button : public Copyable<Button, Selectable> {
+class Button : public Copyable<Button, Interactive> {
 public:
     Button() = default;
-    Button(const Button& o) : Copyable<Button, Selectable>(o), clickActions(o.clickActions) {}
-    Event<> onClick;
+    Button(const Button& o) : Copyable<Button, Interactive>(o), clickActions(o.clickActions) {}
+    Event<> clicked;
     // Bound in the scene: fired after the code handlers.
     ActionList clickActions;
     // A click as if by the pointer: nothing when not interactable.
     void click();
     void afterCopy(const std::unordered_map<const void*, void*>& m) override {
-        Selectable::afterCopy(m);
+        Interactive::afterCopy(m);
         remapActions(clickActions, m);
     }
 
@@ -114,20 +114,20 @@ protected:
     void onClicked(const PointerEvent&) override { click(); }
 };
 
-class ToggleGroup;
+class ToggleSet;
 
-class Toggle : public Copyable<Toggle, Selectable> {
+class Toggle : public Copyable<Toggle, Interactive> {
 public:
     Toggle() = default;
-    Toggle(const Toggle& o) : Copyable<Toggle, Selectable>(o), isOn_(o.isOn_), group_(o.group_) {}
+    Toggle(const Toggle& o) : Copyable<Toggle, Interactive>(o), isOn_(o.isOn_), group_(o.group_) {}
     bool isOn() const { return isOn_; }
-    // Raises onValueChanged when the value changes; within a group, turning one on turns the
+    // Raises changed when the value changes; within a group, turning one on turns the
     // others off, and the last one cannot be turned off unless the group allows it.
     void setIsOn(bool on);
-    void setIsOnWithoutNotify(bool on);
-    Event<bool> onValueChanged;
-    ToggleGroup* group() const;
-    void setGroup(ToggleGroup* group);
+    void setOnSilently(bool on);
+    Event<bool> changed;
+    ToggleSet* group() const;
+    void setGroup(ToggleSet* group);
     // A copied toggle joins the copy of its group (or the same group when that was not copied).
     void afterCopy(const std::unordered_map<const void*, void*>& m) override;
 
@@ -141,11 +141,11 @@ private:
     Ref<Component> group_;
 };
 
-class ToggleGroup : public Copyable<ToggleGroup> {
+class ToggleSet : public Copyable<ToggleSet> {
 public:
-    ToggleGroup() = default;
+    ToggleSet() = default;
     // A copy starts empty: its toggles join it as they are copied.
-    ToggleGroup(const ToggleGroup& o) : Copyable<ToggleGroup>(o), allowSwitchOff(o.allowSwitchOff) {}
+    ToggleSet(const ToggleSet& o) : Copyable<ToggleSet>(o), allowSwitchOff(o.allowSwitchOff) {}
     bool allowSwitchOff = false;
     std::vector<Toggle*> toggles() const;
     Toggle* firstOn() const;
@@ -157,23 +157,23 @@ private:
     std::vector<Ref<Component>> members_;
 };
 
-class Slider : public Copyable<Slider, Selectable> {
+class Slider : public Copyable<Slider, Interactive> {
 public:
     Slider() = default;
     Slider(const Slider& o)
-        : Copyable<Slider, Selectable>(o), min_(o.min_), max_(o.max_), whole_(o.whole_), value_(o.value_) {}
+        : Copyable<Slider, Interactive>(o), min_(o.min_), max_(o.max_), whole_(o.whole_), value_(o.value_) {}
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     void setRange(float min, float max);
     bool wholeNumbers() const { return whole_; }
     void setWholeNumbers(bool whole);
     float value() const { return value_; }
-    // Clamped to the range (and rounded for whole numbers); raises onValueChanged when it changes.
+    // Clamped to the range (and rounded for whole numbers); raises changed when it changes.
     void setValue(float v);
-    void setValueWithoutNotify(float v);
+    void setValueSilently(float v);
     float normalizedValue() const;
     void setNormalizedValue(float t) { setValue(min_ + (max_ - min_) * t); }
-    Event<float> onValueChanged;
+    Event<float> changed;
 
 protected:
     // Pressing or dragging along the slider's rect (left to right) sets the value.
@@ -192,36 +192,36 @@ struct DropdownOption {
     std::string sprite;
 };
 
-class Dropdown : public Copyable<Dropdown, Selectable> {
+class Dropdown : public Copyable<Dropdown, Interactive> {
 public:
     Dropdown() = default;
-    Dropdown(const Dropdown& o) : Copyable<Dropdown, Selectable>(o), options(o.options), value_(o.value_) {}
+    Dropdown(const Dropdown& o) : Copyable<Dropdown, Interactive>(o), options(o.options), value_(o.value_) {}
     std::vector<DropdownOption> options;
     void addOptions(const std::vector<std::string>& texts);
     void clearOptions();
     int value() const { return value_; }
-    // Clamped to the options; raises onValueChanged when it changes.
+    // Clamped to the options; raises changed when it changes.
     void setValue(int index);
-    void setValueWithoutNotify(int index);
+    void setValueSilently(int index);
     // The selected option's text, empty without options.
     std::string captionText() const;
-    Event<int> onValueChanged;
+    Event<int> changed;
 
 private:
     void set(int index, bool notify);
     int value_ = 0;
 };
 
-class TextField : public Copyable<TextField, Selectable> {
+class TextField : public Copyable<TextField, Interactive> {
 public:
     TextField() = default;
     TextField(const TextField& o)
-        : Copyable<TextField, Selectable>(o), placeholder(o.placeholder), text_(o.text_), limit_(o.limit_) {}
+        : Copyable<TextField, Interactive>(o), placeholder(o.placeholder), text_(o.text_), limit_(o.limit_) {}
     std::string placeholder;
     const std::string& text() const { return text_; }
-    // Cut to the character limit; raises onValueChanged when it changes.
+    // Cut to the character limit; raises changed when it changes.
     void setText(std::string text);
-    void setTextWithoutNotify(std::string text);
+    void setTextSilently(std::string text);
     // 0: no limit. Counts characters (UTF-8 sequences), not bytes.
     int characterLimit() const { return limit_; }
     void setCharacterLimit(int limit);
@@ -229,10 +229,10 @@ public:
     void type(std::string_view characters);
     void focus() { focused_ = isInteractable(); }
     bool focused() const { return focused_; }
-    // Leaves editing and raises onEndEdit with the text.
+    // Leaves editing and raises editEnded with the text.
     void endEdit();
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onEndEdit;
+    Event<const std::string&> changed;
+    Event<const std::string&> editEnded;
 
 protected:
     void onClicked(const PointerEvent&) override { focus(); }
@@ -254,7 +254,7 @@ public:
     void setNormalizedPosition(Vec2 p);
     void scrollToTop() { setNormalizedPosition({position_.x, 1}); }
     void scrollToBottom() { setNormalizedPosition({position_.x, 0}); }
-    Event<Vec2> onValueChanged;
+    Event<Vec2> changed;
 
 private:
     Vec2 position_{0, 1};

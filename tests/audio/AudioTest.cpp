@@ -119,10 +119,10 @@ TEST_F(Sounds, ThreeDSettingsAndFiltersAreState) {
     engine.minDistance = 5;
     engine.maxDistance = 80;
     engine.rolloff = Rolloff::Linear;
-    auto& low = car.add<LowPassFilter>();
+    auto& low = car.add<LowPass>();
     low.setCutoff(1);
     EXPECT_EQ(low.cutoff, 10);
-    auto& high = car.add<HighPassFilter>();
+    auto& high = car.add<HighPass>();
     high.setCutoff(30000);
     EXPECT_EQ(high.cutoff, 22000);
     engine.clip = horn;

@@ -124,7 +124,7 @@ TEST_F(Actions, DisabledActionsReadNothingAndCancelWhatWasRunning) {
 TEST_F(Actions, OverridesChangeTheControlAndNotify) {
     std::vector<Action*> changed;
     set->boundControlsChanged.subscribe([&](const BindingChange& c) { changed.push_back(c.action); });
-    throttle.applyBindingOverride(0, "keyboard/upArrow");
+    throttle.overrideBinding(0, "keyboard/upArrow");
     EXPECT_EQ(changed, (std::vector<Action*>{&throttle}));
     input.keyboard().press(Key::W);
     w.tick();
@@ -135,7 +135,7 @@ TEST_F(Actions, OverridesChangeTheControlAndNotify) {
     EXPECT_EQ(throttle.bindingDisplay(0).text, "Up Arrow");
     EXPECT_EQ(throttle.bindingDisplay(0, {true}).text, "W");
     EXPECT_EQ(steer.bindingDisplay(0).text, "A/D");
-    throttle.removeBindingOverride(0);
+    throttle.clearOverride(0);
     EXPECT_EQ(throttle.bindings()[0].effectivePath(), "keyboard/w");
     EXPECT_EQ(changed.size(), 2u);
 }
@@ -154,9 +154,9 @@ TEST_F(Actions, RebindRoundTripsThroughJson) {
     const auto index = *steer.bindingIndex("steer-left");
     auto op = input.rebind(steer, index);
     std::vector<std::string> seen;
-    op->expectControlType("Button")
-        .onComplete([&](RebindOperation& o) { seen.push_back("complete " + o.selectedControl()); })
-        .onCancel([&](RebindOperation&) { seen.push_back("cancel"); });
+    op->expecting("Button")
+        .whenDone([&](Rebind& o) { seen.push_back("complete " + o.selectedControl()); })
+        .whenCancelled([&](Rebind&) { seen.push_back("cancel"); });
     input.keyboard().press(Key::Enter); // the press that started the rebind is not taken
     input.start(op);
     w.tick();
@@ -178,7 +178,7 @@ TEST_F(Actions, RebindRoundTripsThroughJson) {
     steer2.addComposite("axis", "steer-keys");
     steer2.addPart("negative", "keyboard/a", "steer-left");
     steer2.addPart("positive", "keyboard/d", "steer-right");
-    steer2.applyBindingOverride(2, "keyboard/k"); // replaced by the load
+    steer2.overrideBinding(2, "keyboard/k"); // replaced by the load
     auto loaded = other->loadOverridesJson(saved);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     EXPECT_EQ(*loaded, 1);
@@ -190,7 +190,7 @@ TEST_F(Actions, RebindRoundTripsThroughJson) {
 TEST_F(Actions, RebindCancelsThroughEscapeAndDroppingItEndsIt) {
     auto op = input.rebind(lights, 0);
     int cancels = 0;
-    op->onCancel([&](RebindOperation&) { ++cancels; });
+    op->whenCancelled([&](Rebind&) { ++cancels; });
     input.start(op);
     w.tick();
     input.keyboard().press(Key::Escape);
@@ -212,7 +212,7 @@ TEST_F(Actions, RebindCancelsThroughEscapeAndDroppingItEndsIt) {
 }
 
 TEST_F(Actions, BadOverrideTextLosesNothing) {
-    throttle.applyBindingOverride(0, "keyboard/upArrow");
+    throttle.overrideBinding(0, "keyboard/upArrow");
     const std::string before = set->saveOverridesJson();
     Log log;
     log.setSink({});

@@ -76,16 +76,16 @@ TEST_F(InputFixture, TouchPhasesFollowTheFeed) {
     ts.begin(3, {10, 10});
     w.tick();
     ASSERT_EQ(ts.touchCount(), 1);
-    EXPECT_EQ(ts.touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(ts.touches()[0].phase, TouchState::Began);
     w.tick();
-    EXPECT_EQ(ts.touches()[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(ts.touches()[0].phase, TouchState::Stationary);
     ts.move(3, {15, 12});
     w.tick();
-    EXPECT_EQ(ts.touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(ts.touches()[0].phase, TouchState::Moved);
     EXPECT_EQ(ts.touches()[0].delta, (Vec2{5, 2}));
     ts.end(3);
     w.tick();
-    EXPECT_EQ(ts.touches()[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(ts.touches()[0].phase, TouchState::Ended);
     w.tick();
     EXPECT_EQ(ts.touchCount(), 0);
     ts.move(9, {1, 1}); // a move of a touch that never began

@@ -1,6 +1,6 @@
-#include "engine/render/Graphics.h"
 #include "engine/render/Backend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameSettings.h"
 #include "engine/render/Light.h"
 #include "tests/core/TestWorld.h"
 #include "tests/store/TempDir.h"
@@ -13,7 +13,7 @@ namespace {
 
 TEST(GraphicsSettings, QualityLevelsAreClampedAndNamed) {
     test::TestWorld w;
-    auto& g = Graphics::of(w.world);
+    auto& g = FrameSettings::of(w.world);
     EXPECT_EQ(g.qualityNames().size(), 4u);
     g.setQualityLevel(7);
     EXPECT_EQ(g.qualityLevel(), 3);
@@ -21,18 +21,18 @@ TEST(GraphicsSettings, QualityLevelsAreClampedAndNamed) {
     g.setQualityLevel(-2);
     EXPECT_EQ(g.qualityName(), "Low");
     g.targetFrameRate = 30;
-    EXPECT_EQ(Graphics::of(w.world).targetFrameRate, 30);
+    EXPECT_EQ(FrameSettings::of(w.world).targetFrameRate, 30);
 }
 
 TEST(GraphicsSettings, HeadlessBackendWritesRequestedScreenshots) {
     test::TempDir dir;
     test::TestWorld w;
-    Screen::of(w.world) = Screen{4, 2};
+    Display::of(w.world) = Display{4, 2};
     auto& backend = static_cast<HeadlessRenderBackend&>(Render::of(w.world).backend());
     auto& cam = w.world.createEntity("Cam").add<Camera>();
     cam.entity().setTag("MainCamera");
     cam.background = Color::red();
-    auto& g = Graphics::of(w.world);
+    auto& g = FrameSettings::of(w.world);
     g.requestScreenshot(dir.path() / "shots" / "a.ppm", 2);
     g.requestScreenshot(dir.path() / "missing-dir-is-a-file" / "b.ppm");
     { std::ofstream(dir.path() / "missing-dir-is-a-file") << "x"; }
@@ -70,7 +70,7 @@ TEST(Lights, StateWithAnOptionalFlare) {
     lamp.intensity = 1;
     lamp.entity().setActive(false);
     EXPECT_FALSE(lamp.isLit());
-    auto& decal = w.world.createEntity("Sticker").add<DecalProjector>();
+    auto& decal = w.world.createEntity("Sticker").add<Decal>();
     decal.setFadeFactor(3);
     EXPECT_EQ(decal.fadeFactor, 1);
 }

@@ -1,7 +1,7 @@
 #include "engine/render/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
-#include "engine/render/Graphics.h"
+#include "engine/render/FrameSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
@@ -99,11 +99,11 @@ TEST(Renderers, WorldBoundsFollowTheTransformAndFilterCopiesOnRequest) {
     auto& e = w.world.createEntity("Box");
     e.transform().setPosition({10, 0, 0});
     e.transform().setLocalScale({2, 2, 2});
-    e.add<MeshFilter>().setSharedMesh(mesh);
+    e.add<MeshSlot>().setSharedMesh(mesh);
     auto& r = e.add<Renderer>();
     EXPECT_TRUE(test::near(r.bounds().center, {10, 0, 0}));
     EXPECT_TRUE(test::near(r.bounds().extents, {2, 2, 2}));
-    auto own = e.get<MeshFilter>()->mesh();
+    auto own = e.get<MeshSlot>()->mesh();
     EXPECT_NE(own, mesh);
     own->clear();
     EXPECT_EQ(mesh->vertexCount(), 2u);
@@ -115,23 +115,23 @@ TEST(Renderers, WorldBoundsFollowTheTransformAndFilterCopiesOnRequest) {
 
 TEST(Cameras, ScreenPointsAndRaysAgree) {
     test::TestWorld w;
-    Screen::of(w.world) = Screen{800, 600};
+    Display::of(w.world) = Display{800, 600};
     auto& e = w.world.createEntity("Cam");
     e.setTag("MainCamera");
     auto& cam = e.add<Camera>();
     e.transform().setPosition({0, 2, -10});
     EXPECT_EQ(Camera::main(w.world), &cam);
     for (Vec3 p : {Vec3{0, 2, 0}, Vec3{3, 1, 5}, Vec3{-2, 4, 20}}) {
-        const Vec3 s = cam.worldToScreenPoint(p);
-        EXPECT_TRUE(test::near(cam.screenToWorldPoint(s), p, 1e-3f));
-        const Ray ray = cam.screenPointToRay({s.x, s.y});
+        const Vec3 s = cam.worldToScreen(p);
+        EXPECT_TRUE(test::near(cam.screenToWorld(s), p, 1e-3f));
+        const Ray ray = cam.rayThrough({s.x, s.y});
         const float d = dot(p - ray.origin, ray.direction);
         EXPECT_TRUE(test::near(ray.at(d), p, 1e-3f));
     }
-    EXPECT_TRUE(test::near(cam.worldToScreenPoint({0, 2, 0}), {400, 300, 10}, 1e-3f));
+    EXPECT_TRUE(test::near(cam.worldToScreen({0, 2, 0}), {400, 300, 10}, 1e-3f));
     cam.orthographic = true;
     cam.orthographicSize = 5;
-    EXPECT_TRUE(test::near(cam.worldToScreenPoint({0, 7, 0}), {400, 600, 10}, 1e-3f));
+    EXPECT_TRUE(test::near(cam.worldToScreen({0, 7, 0}), {400, 600, 10}, 1e-3f));
     e.setTag("Untagged");
     EXPECT_EQ(Camera::main(w.world), nullptr);
 }

@@ -19,7 +19,7 @@ struct Tweening : ::testing::Test {
 
 TEST_F(Tweening, MoveWaitsItsDelayReadsItsStartThenEasesToTheGoal) {
     auto t = tween::moveTo(box.transform(), {10, 0, 0}, 1);
-    t->setEase(Ease::Linear).setDelay(0.5f).onComplete(note("done"));
+    t->withEase(Ease::Linear).withDelay(0.5f).whenDone(note("done"));
     w.frames(4, 0.1f);
     box.transform().setPosition({2, 0, 0}); // moved during the delay: the tween starts here
     w.frames(2, 0.1f);
@@ -33,11 +33,11 @@ TEST_F(Tweening, MoveWaitsItsDelayReadsItsStartThenEasesToTheGoal) {
 
 TEST_F(Tweening, RunsOnTheScaledClockUnlessToldOtherwise) {
     auto scaled = tween::localMoveAxis(box.transform(), tween::Axis::Y, 1, 1);
-    scaled->setEase(Ease::Linear);
+    scaled->withEase(Ease::Linear);
     auto& other = w.world.createEntity("Panel");
     auto& group = other.add<ui::Group>();
     auto fade = tween::fade(group, 0, 1);
-    fade->setEase(Ease::Linear).setUnscaled();
+    fade->withEase(Ease::Linear).setUnscaled();
     w.world.clock().setTimeScale(0.5f);
     w.frames(5, 0.1f);
     EXPECT_NEAR(box.transform().localPosition().y, 0.25f, 1e-4f);
@@ -46,7 +46,7 @@ TEST_F(Tweening, RunsOnTheScaledClockUnlessToldOtherwise) {
 
 TEST_F(Tweening, KillAndReplaceByTarget) {
     auto first = tween::scaleTo(box.transform(), 3, 1);
-    first->onComplete(note("first"));
+    first->whenDone(note("first"));
     w.tick(0.1f);
     EXPECT_TRUE(tweens.isTweening(&box.transform()));
     EXPECT_EQ(tweens.kill(&box.transform()), 1);
@@ -60,7 +60,7 @@ TEST_F(Tweening, KillAndReplaceByTarget) {
     EXPECT_TRUE(b->isAlive());
 
     // killing with completion jumps to the end and reports it
-    b->onComplete(note("b"));
+    b->whenDone(note("b"));
     tweens.kill(&box.transform(), true);
     EXPECT_TRUE(test::near(box.transform().localScale(), {5, 5, 5}));
     EXPECT_EQ(log, (std::vector<std::string>{"b"}));
@@ -68,7 +68,7 @@ TEST_F(Tweening, KillAndReplaceByTarget) {
 
 TEST_F(Tweening, DiesWithItsEntity) {
     auto t = tween::moveTo(box.transform(), {1, 1, 1}, 1);
-    t->onComplete(note("never"));
+    t->whenDone(note("never"));
     w.tick(0.1f);
     w.world.destroy(box);
     w.frames(20, 0.1f);
@@ -83,18 +83,18 @@ TEST_F(Tweening, SequenceRunsPartsAndCallbacksInTimelineOrder) {
     group.setAlpha(0);
     auto seq = tween::sequence(w.world);
     auto fadeIn = tween::fade(group, 1, 0.5f);
-    fadeIn->setEase(Ease::Linear).onComplete(note("faded"));
+    fadeIn->withEase(Ease::Linear).whenDone(note("faded"));
     auto slide = tween::anchorTo(rect, {0, 100}, 0.5f);
-    slide->setEase(Ease::Linear).onComplete(note("slid"));
+    slide->withEase(Ease::Linear).whenDone(note("slid"));
     auto grow = tween::scaleTo(panel.transform(), 2, 0.25f);
-    grow->onComplete(note("grown"));
-    seq->appendCallback(note("start"));
+    grow->whenDone(note("grown"));
+    seq->appendCall(note("start"));
     seq->append(fadeIn).join(slide);
-    seq->appendInterval(0.2f);
-    seq->appendCallback(note("after-interval"));
+    seq->appendPause(0.2f);
+    seq->appendCall(note("after-interval"));
     seq->append(grow);
-    seq->insertCallback(0.25f, note("quarter"));
-    seq->onComplete(note("sequence"));
+    seq->insertCall(0.25f, note("quarter"));
+    seq->whenDone(note("sequence"));
     EXPECT_EQ(tweens.runningCount(), 1u); // parts are the sequence's now
     EXPECT_FLOAT_EQ(seq->duration(), 0.95f);
 
@@ -110,10 +110,10 @@ TEST_F(Tweening, SequenceRunsPartsAndCallbacksInTimelineOrder) {
 
 TEST_F(Tweening, SequencePauseKillAndLoops) {
     auto seq = tween::sequence(w.world);
-    seq->appendCallback(note("tick"));
+    seq->appendCall(note("tick"));
     seq->append(tween::localMoveAxis(box.transform(), tween::Axis::X, 1, 0.5f));
-    seq->setLoops(3);
-    seq->onComplete(note("done"));
+    seq->withLoops(3);
+    seq->whenDone(note("done"));
     seq->pause();
     w.frames(5, 0.1f);
     EXPECT_TRUE(log.empty());
@@ -124,7 +124,7 @@ TEST_F(Tweening, SequencePauseKillAndLoops) {
     log.clear();
     auto again = tween::sequence(w.world);
     again->append(tween::localMoveAxis(box.transform(), tween::Axis::X, 0, 0.5f));
-    again->appendCallback(note("late"));
+    again->appendCall(note("late"));
     w.tick(0.2f);
     again->kill();
     w.frames(10, 0.1f);
@@ -133,7 +133,7 @@ TEST_F(Tweening, SequencePauseKillAndLoops) {
 
 TEST_F(Tweening, YoyoLoopsComeBack) {
     auto t = tween::localMoveAxis(box.transform(), tween::Axis::Z, 4, 1);
-    t->setEase(Ease::Linear).setLoops(2, LoopKind::Yoyo);
+    t->withEase(Ease::Linear).withLoops(2, LoopKind::Yoyo);
     w.frames(15, 0.1f);
     EXPECT_NEAR(box.transform().localPosition().z, 2, 1e-4f);
     w.frames(6, 0.1f);
@@ -144,13 +144,13 @@ TEST_F(Tweening, YoyoLoopsComeBack) {
 TEST_F(Tweening, ColourAndRotation) {
     auto& label = box.add<ui::Label>();
     label.color = Color::black();
-    tween::colorTo(label, Color::white(), 1)->setEase(Ease::Linear);
-    tween::rotateTo(box.transform(), Vec3{0, 90, 0}, 1)->setEase(Ease::Linear);
+    tween::colorTo(label, Color::white(), 1)->withEase(Ease::Linear);
+    tween::rotateTo(box.transform(), Vec3{0, 90, 0}, 1)->withEase(Ease::Linear);
     w.frames(5, 0.1f);
     EXPECT_NEAR(label.color.r, 0.5f, 1e-4f);
     EXPECT_TRUE(test::sameRotation(box.transform().rotation(), Quat::euler(0, 45, 0), 1e-4f));
     float seen = -1;
-    tween::value(w.world, 10, 20, 1, [&](float v) { seen = v; })->setEase(Ease::Linear);
+    tween::value(w.world, 10, 20, 1, [&](float v) { seen = v; })->withEase(Ease::Linear);
     w.frames(3, 0.1f);
     EXPECT_NEAR(seen, 13, 1e-3f);
 }

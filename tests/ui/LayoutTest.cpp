@@ -17,12 +17,12 @@ TEST_F(Layout, ScreenCanvasSpansTheScreenInPixels) {
     EXPECT_TRUE(test::near(c[2], {800, 600, 0}));
 
     // a scaled canvas keeps covering the screen with fewer units
-    canvasEntity->get<ui::Canvas>()->setScaleFactor(2);
+    canvasEntity->get<ui::Surface>()->setScaleFactor(2);
     EXPECT_EQ(rect->size(), (Vec2{400, 300}));
     EXPECT_TRUE(test::near(rect->worldCorners()[2], {800, 600, 0}));
 
     // the screen changes size: the UI system refits the canvas
-    Screen::of(w.world).width = 1000;
+    Display::of(w.world).width = 1000;
     w.tick();
     EXPECT_TRUE(test::near(rect->worldCorners()[2], {1000, 600, 0}));
 }
@@ -32,7 +32,7 @@ TEST_F(Layout, AnchorsPivotAndSizeGiveTheCorners) {
     auto& e = w.world.createEntity("Bar", canvasEntity);
     auto& bar = e.add<ui::Rect>();
     bar.setAnchors({0, 0.75f}, {1, 1});
-    bar.setSizeDelta({-20, -20});
+    bar.setSizeOffset({-20, -20});
     bar.setPivot({0.5f, 0.5f});
     EXPECT_EQ(bar.size(), (Vec2{780, 130}));
     auto c = bar.worldCorners();
@@ -44,14 +44,14 @@ TEST_F(Layout, AnchorsPivotAndSizeGiveTheCorners) {
     auto& badge = ce.add<ui::Rect>();
     badge.setAnchors({1, 1}, {1, 1});
     badge.setPivot({1, 1});
-    badge.setSizeDelta({40, 20});
+    badge.setSizeOffset({40, 20});
     badge.setAnchoredPosition({-5, -5});
     c = badge.worldCorners();
     EXPECT_TRUE(test::near(c[2], {785, 585, 0}));
     EXPECT_TRUE(test::near(c[0], {745, 565, 0}));
 
     // the parent grows: the child follows
-    bar.setSizeDelta({-20, 0});
+    bar.setSizeOffset({-20, 0});
     EXPECT_TRUE(test::near(badge.worldCorners()[2], {785, 595, 0}));
 
     // turning the child about its pivot moves the other corners around it
@@ -91,9 +91,9 @@ TEST_F(Layout, WorldCanvasProjectsThroughItsCamera) {
     camE.add<Camera>();
     auto& tag = w.world.createEntity("NameTag");
     tag.transform().setPosition({0, 0, 10});
-    tag.add<ui::Canvas>(ui::CanvasMode::WorldSpace);
+    tag.add<ui::Surface>(ui::SurfaceMode::WorldSpace);
     auto& r = *tag.getOrAdd<ui::Rect>();
-    r.setSizeDelta({2, 1});
+    r.setSizeOffset({2, 1});
     tag.add<ui::Image>();
     w.tick();
     // the centre of the screen looks straight at the tag
@@ -103,7 +103,7 @@ TEST_F(Layout, WorldCanvasProjectsThroughItsCamera) {
     EXPECT_NEAR(s.x, 400, 1e-3f);
     EXPECT_NEAR(s.y, 300, 1e-3f);
     EXPECT_NEAR(s.z, 10, 1e-4f);
-    const Ray ray = ui::screenPointToRay(*Camera::main(w.world), {400, 300});
+    const Ray ray = ui::rayThrough(*Camera::main(w.world), {400, 300});
     EXPECT_TRUE(test::near(ray.direction, {0, 0, 1}, 1e-5f));
 }
 

@@ -13,11 +13,11 @@ struct UiFixture : ::testing::Test {
     Entity* canvasEntity = nullptr;
 
     UiFixture() {
-        auto& s = Screen::of(w.world);
+        auto& s = Display::of(w.world);
         s.width = 800;
         s.height = 600;
-        canvasEntity = &w.world.createEntity("Canvas");
-        canvasEntity->add<ui::Canvas>();
+        canvasEntity = &w.world.createEntity("Surface");
+        canvasEntity->add<ui::Surface>();
         router.readsInputDevices = false;
         w.tick();
     }
@@ -28,9 +28,9 @@ struct UiFixture : ::testing::Test {
         auto& e = w.world.createEntity(name, parent ? parent : canvasEntity);
         auto& r = e.add<ui::Rect>();
         if (!parent) r.setAnchors({0, 0}, {0, 0});
-        r.setSizeDelta(size);
+        r.setSizeOffset(size);
         r.setAnchoredPosition(center);
-        if constexpr (!std::is_base_of_v<ui::Graphic, W>) e.add<ui::Image>();
+        if constexpr (!std::is_base_of_v<ui::Visual, W>) e.add<ui::Image>();
         return e.add<W>();
     }
 

@@ -11,8 +11,8 @@ TEST_F(Widgets, PointerGoesToTheTopmostWidgetThroughOverlaps) {
     auto& back = widget<ui::Button>("Back", {200, 200}, {200, 200});
     auto& front = widget<ui::Button>("Front", {250, 250}, {100, 100}); // drawn later: on top
     std::vector<std::string> clicks;
-    back.onClick.subscribe([&] { clicks.push_back("back"); });
-    front.onClick.subscribe([&] { clicks.push_back("front"); });
+    back.clicked.subscribe([&] { clicks.push_back("back"); });
+    front.clicked.subscribe([&] { clicks.push_back("front"); });
     click({250, 250}); // both: the front one
     click({120, 120}); // back only
     click({700, 500}); // nothing
@@ -37,7 +37,7 @@ TEST_F(Widgets, DisabledCanvasGroupShieldsItsWholeSubtree) {
     auto& panel = w.world.createEntity("Panel", canvasEntity);
     auto& pr = panel.add<ui::Rect>();
     pr.setAnchors({0, 0}, {1, 1});
-    pr.setSizeDelta({0, 0});
+    pr.setSizeOffset({0, 0});
     auto& group = panel.add<ui::Group>();
     auto& inside = widget<ui::Button>("Inside", {100, 100}, {50, 50}, &panel);
     inside.entity().get<ui::Rect>()->setAnchors({0, 0}, {0, 0});
@@ -45,8 +45,8 @@ TEST_F(Widgets, DisabledCanvasGroupShieldsItsWholeSubtree) {
     auto& under = widget<ui::Button>("Under", {100, 100}, {80, 80});
     under.transform().setSiblingIndex(0); // drawn first, below the panel
     int insideClicks = 0, underClicks = 0;
-    inside.onClick.subscribe([&] { ++insideClicks; });
-    under.onClick.subscribe([&] { ++underClicks; });
+    inside.clicked.subscribe([&] { ++insideClicks; });
+    under.clicked.subscribe([&] { ++underClicks; });
 
     click({100, 100});
     EXPECT_EQ(insideClicks, 1);
@@ -60,7 +60,7 @@ TEST_F(Widgets, DisabledCanvasGroupShieldsItsWholeSubtree) {
 }
 
 TEST_F(Widgets, DragFollowsTheWidgetThatGotTheDown) {
-    auto& wheel = widget<ui::EventTrigger>("Wheel", {100, 100}, {100, 100});
+    auto& wheel = widget<ui::PointerCallbacks>("Wheel", {100, 100}, {100, 100});
     widget<ui::Image>("Other", {400, 100}, {100, 100});
     std::vector<std::string> seen;
     using T = ui::PointerEventType;
@@ -102,7 +102,7 @@ TEST_F(Widgets, SceneBoundActionsFireAfterCodeHandlers) {
     auto& counter = target.add<Counter>();
     auto& b = widget<ui::Button>("B", {50, 50}, {20, 20});
     b.clickActions.add(target.ref(), "Hit", 7);
-    auto& trig = widget<ui::EventTrigger>("T", {150, 50}, {20, 20});
+    auto& trig = widget<ui::PointerCallbacks>("T", {150, 50}, {20, 20});
     trig.actions(ui::PointerEventType::Down).add(target.ref(), "Hit", 9);
     b.click();
     EXPECT_EQ(counter.hits, 1);
@@ -114,8 +114,8 @@ TEST_F(Widgets, SliderSetWithoutFiringAndKeepsItsValueWhileHidden) {
     auto& s = widget<ui::Slider>("Volume", {400, 300}, {200, 20});
     s.setRange(0, 10);
     std::vector<float> fired;
-    s.onValueChanged.subscribe([&](float v) { fired.push_back(v); });
-    s.setValueWithoutNotify(4);
+    s.changed.subscribe([&](float v) { fired.push_back(v); });
+    s.setValueSilently(4);
     EXPECT_EQ(s.value(), 4);
     EXPECT_TRUE(fired.empty());
     s.setValue(12); // clamped
@@ -137,14 +137,14 @@ TEST_F(Widgets, SliderSetWithoutFiringAndKeepsItsValueWhileHidden) {
 
 TEST_F(Widgets, TogglesInAGroupKeepOneOn) {
     auto& groupE = w.world.createEntity("Tabs", canvasEntity);
-    auto& group = groupE.add<ui::ToggleGroup>();
+    auto& group = groupE.add<ui::ToggleSet>();
     auto& a = widget<ui::Toggle>("A", {50, 50}, {20, 20});
     auto& b = widget<ui::Toggle>("B", {100, 50}, {20, 20});
     a.setGroup(&group);
     b.setGroup(&group);
     std::vector<std::string> changes;
-    a.onValueChanged.subscribe([&](bool on) { changes.push_back(std::string("a") + (on ? "+" : "-")); });
-    b.onValueChanged.subscribe([&](bool on) { changes.push_back(std::string("b") + (on ? "+" : "-")); });
+    a.changed.subscribe([&](bool on) { changes.push_back(std::string("a") + (on ? "+" : "-")); });
+    b.changed.subscribe([&](bool on) { changes.push_back(std::string("b") + (on ? "+" : "-")); });
     a.setIsOn(true);
     b.setIsOn(true);
     EXPECT_FALSE(a.isOn());
@@ -153,7 +153,7 @@ TEST_F(Widgets, TogglesInAGroupKeepOneOn) {
     click({50, 50});
     EXPECT_TRUE(a.isOn());
     EXPECT_EQ(changes, (std::vector<std::string>{"a+", "a-", "b+", "b-", "a+"}));
-    a.setIsOnWithoutNotify(false);
+    a.setOnSilently(false);
     EXPECT_FALSE(group.anyOn());
     EXPECT_EQ(changes.size(), 5u);
 }
@@ -162,8 +162,8 @@ TEST_F(Widgets, DropdownAndTextField) {
     auto& d = widget<ui::Dropdown>("Quality", {50, 50}, {20, 20});
     d.addOptions({"Low", "Medium", "High"});
     std::vector<int> picked;
-    d.onValueChanged.subscribe([&](int v) { picked.push_back(v); });
-    d.setValueWithoutNotify(2);
+    d.changed.subscribe([&](int v) { picked.push_back(v); });
+    d.setValueSilently(2);
     EXPECT_EQ(d.captionText(), "High");
     d.setValue(9);
     EXPECT_EQ(d.value(), 2); // clamped, unchanged
@@ -173,7 +173,7 @@ TEST_F(Widgets, DropdownAndTextField) {
     auto& f = widget<ui::TextField>("Name", {150, 50}, {20, 20});
     f.setCharacterLimit(5);
     std::vector<std::string> ended;
-    f.onEndEdit.subscribe([&](const std::string& s) { ended.push_back(s); });
+    f.editEnded.subscribe([&](const std::string& s) { ended.push_back(s); });
     f.setText("Ayşegül"); // characters, not bytes
     EXPECT_EQ(f.text(), "Ayşeg");
     f.setText("");
@@ -233,7 +233,7 @@ using Routing = test::UiFixture;
 TEST_F(Routing, ChangesWithinAFrameAreSeenAtOnce) {
     auto& a = widget<ui::Button>("A", {100, 100}, {50, 50});
     int aClicks = 0, bClicks = 0;
-    a.onClick.subscribe([&] { ++aClicks; });
+    a.clicked.subscribe([&] { ++aClicks; });
     click({100, 100});
     a.entity().setActive(false); // hidden: no longer hit, no frame needed
     click({100, 100});
@@ -241,7 +241,7 @@ TEST_F(Routing, ChangesWithinAFrameAreSeenAtOnce) {
     a.entity().setActive(true);
     w.world.destroyImmediate(a.entity());
     auto& b = widget<ui::Button>("B", {100, 100}, {50, 50});
-    b.onClick.subscribe([&] { ++bClicks; });
+    b.clicked.subscribe([&] { ++bClicks; });
     click({100, 100});
     EXPECT_EQ(bClicks, 1);
     EXPECT_TRUE(router.isPointerOverUi(-1));
@@ -257,8 +257,8 @@ using Canvases = test::UiFixture;
 
 TEST_F(Canvases, HigherSortOrderIsOnTopAndHoverEntersAndExits) {
     auto& popupCanvas = w.world.createEntity("Popup");
-    popupCanvas.add<ui::Canvas>().sortOrder = 10;
-    auto& popup = widget<ui::EventTrigger>("Dialog", {0, 0}, {200, 200}, &popupCanvas);
+    popupCanvas.add<ui::Surface>().sortOrder = 10;
+    auto& popup = widget<ui::PointerCallbacks>("Dialog", {0, 0}, {200, 200}, &popupCanvas);
     // the main canvas was made first and later widgets there still sit under the popup canvas
     auto& menu = widget<ui::Button>("Menu", {400, 300}, {300, 300});
     std::vector<std::string> seen;
@@ -267,7 +267,7 @@ TEST_F(Canvases, HigherSortOrderIsOnTopAndHoverEntersAndExits) {
         popup.on(type).subscribe(
             [&seen, n = std::string(name)](const ui::PointerEvent&) { seen.push_back(n); });
     int menuClicks = 0;
-    menu.onClick.subscribe([&] { ++menuClicks; });
+    menu.clicked.subscribe([&] { ++menuClicks; });
     router.pointerMove(-1, {400, 300}); // the popup is centred on the screen
     click({400, 300});
     router.pointerMove(-1, {280, 300}); // off the popup, still over the menu
@@ -275,7 +275,7 @@ TEST_F(Canvases, HigherSortOrderIsOnTopAndHoverEntersAndExits) {
     EXPECT_EQ(seen, (std::vector<std::string>{"enter", "click", "exit"}));
     EXPECT_EQ(menuClicks, 1);
     EXPECT_TRUE(menu.isHovered());
-    popupCanvas.get<ui::Canvas>()->sortOrder = -1;
+    popupCanvas.get<ui::Surface>()->sortOrder = -1;
     click({400, 300});
     EXPECT_EQ(menuClicks, 2);
 }
@@ -291,7 +291,7 @@ using Copies = test::UiFixture;
 TEST_F(Copies, CopiedWidgetsPointAtTheirCopiedParts) {
     auto& row = w.world.createEntity("Row", canvasEntity);
     row.add<ui::Rect>();
-    auto& group = row.add<ui::ToggleGroup>();
+    auto& group = row.add<ui::ToggleSet>();
     group.allowSwitchOff = true;
     auto& tog = widget<ui::Toggle>("Tab", {10, 10}, {10, 10}, &row);
     tog.setGroup(&group);
@@ -300,7 +300,7 @@ TEST_F(Copies, CopiedWidgetsPointAtTheirCopiedParts) {
     tog.setTargetGraphic(&iconImage);
 
     auto& copy = w.world.copy(row);
-    auto* copiedGroup = copy.get<ui::ToggleGroup>();
+    auto* copiedGroup = copy.get<ui::ToggleSet>();
     auto* copiedToggle = copy.findInChildren<ui::Toggle>();
     ASSERT_NE(copiedToggle, nullptr);
     EXPECT_EQ(copiedToggle->group(), copiedGroup);

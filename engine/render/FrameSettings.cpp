@@ -1,18 +1,18 @@
-#include "engine/render/Graphics.h"
+#include "engine/render/FrameSettings.h"
 
 #include "engine/core/World.h"
 
 namespace vl {
 
-Graphics& Graphics::of(World& world) {
-    return world.services().obtain<Graphics>();
+FrameSettings& FrameSettings::of(World& world) {
+    return world.services().obtain<FrameSettings>();
 }
 
-void Graphics::setQualityLevel(int level) {
+void FrameSettings::setQualityLevel(int level) {
     quality_ = math::clamp(level, 0, levelCount - 1);
 }
 
-void Graphics::requestScreenshot(std::filesystem::path path, int superSize) {
+void FrameSettings::requestScreenshot(std::filesystem::path path, int superSize) {
     screenshots_.push_back({std::move(path), superSize < 1 ? 1 : superSize});
 }
 

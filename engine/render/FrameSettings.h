@@ -21,9 +21,9 @@ struct ScreenshotRequest {
     bool failed = false;
 };
 
-class Graphics {
+class FrameSettings {
 public:
-    static Graphics& of(World& world);
+    static FrameSettings& of(World& world);
 
     // Quality levels 0 (lowest) to 3.
     static constexpr int levelCount = 4;
