@@ -1,7 +1,7 @@
 #include "game/vehicle/base/Qelv_MainComponent.h"
 
 #include "game/vehicle/audio/Qelv_Audio.h"
-#include "game/vehicle/base/Qelv_BodyPhysics.h"
+#include "engine/physics/RigidBody.h"
 #include "game/vehicle/customization/Qelv_Customizer.h"
 #include "game/vehicle/damage/Qelv_Damage.h"
 #include "game/vehicle/damage/Qelv_Particles.h"
@@ -32,22 +32,15 @@ Qelv_CarController* Qelv_MainComponent::CarController() {
     return found;
 }
 
-Qelv_BodyPhysics* Qelv_MainComponent::Rigid() {
-    if (_rigid && _rigidOwner) return _rigid;
-    _rigid = nullptr;
-    for (auto& c : entity().components())
-        if (auto* b = dynamic_cast<Qelv_BodyPhysics*>(c.get())) {
-            _rigid = b;
-            _rigidOwner = c->ref();
-            break;
-        }
-    return _rigid;
+vl::RigidBody* Qelv_MainComponent::Rigid() {
+    if (auto* b = _rigid.get()) return b;
+    auto* found = get<vl::RigidBody>();
+    if (found) _rigid = vl::refTo(found);
+    return found;
 }
 
-void Qelv_MainComponent::SetRigid(Qelv_BodyPhysics* v) {
-    _rigid = v;
-    auto* c = dynamic_cast<vl::Component*>(v);
-    _rigidOwner = c ? c->ref() : vl::Ref<vl::Component>{};
+void Qelv_MainComponent::SetRigid(vl::RigidBody* v) {
+    _rigid = vl::refTo(v);
 }
 
 #define QELV_SLOT(Type, Getter, Setter, member)                                                                   \

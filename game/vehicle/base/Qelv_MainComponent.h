@@ -10,7 +10,9 @@
 
 #include <vector>
 
-class Qelv_BodyPhysics;
+namespace vl {
+class RigidBody;
+}
 class Qelv_CarController;
 class Qelv_Input;
 class Qelv_Engine;
@@ -39,7 +41,7 @@ public:
 
     Qelv_CarController* CarController();
     // The rigid body on the root object itself.
-    Qelv_BodyPhysics* Rigid();
+    vl::RigidBody* Rigid();
     Qelv_Engine* Engine();
     Qelv_Clutch* Clutch();
     Qelv_Gearbox* Gearbox();
@@ -56,7 +58,7 @@ public:
     Qelv_Lod* LOD();
     Qelv_OtherAddons* OtherAddonsManager();
 
-    void SetRigid(Qelv_BodyPhysics* v);
+    void SetRigid(vl::RigidBody* v);
     void SetEngine(Qelv_Engine* v);
     void SetClutch(Qelv_Clutch* v);
     void SetGearbox(Qelv_Gearbox* v);
@@ -103,8 +105,7 @@ protected:
 
     Qelv_Settings* _QelvSettings = nullptr;
     vl::Ref<Qelv_CarController> _carController;
-    vl::Ref<vl::Component> _rigidOwner;
-    Qelv_BodyPhysics* _rigid = nullptr;
+    vl::Ref<vl::RigidBody> _rigid;
     vl::Ref<Qelv_Input> _inputs;
     vl::Ref<Qelv_Engine> _engine;
     vl::Ref<Qelv_Clutch> _clutch;

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
-#include "game/vehicle/base/Qelv_BodyPhysics.h"
+#include "engine/physics/RigidBody.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 
 #include <cmath>
@@ -30,7 +30,7 @@ void Qelv_AeroDynamics::ApplyCenterOfMass() {
     auto* body = root ? root->Rigid() : nullptr;
     if (!body) return;
     // The body's centre of mass is in the root's frame, wherever this object sits.
-    body->SetCenterOfMass(root->transform().inverseTransformPoint(COM()->transform().position()));
+    body->setCenterOfMass(root->transform().inverseTransformPoint(COM()->transform().position()));
 }
 
 void Qelv_AeroDynamics::VehiclePhysicsStep() {
@@ -39,13 +39,13 @@ void Qelv_AeroDynamics::VehiclePhysicsStep() {
     if (!body) return;
     if (dynamicCOM) ApplyCenterOfMass();
     const float speed = std::fabs(root->speed);
-    body->AddRelativeForce(Vec3{0, -downForce * speed, 0});
+    body->addRelativeForce(Vec3{0, -downForce * speed, 0});
     // Drag and rolling resistance oppose the motion, whatever gear is selected.
-    const float forwardVelocity = root->transform().inverseTransformDirection(body->Velocity()).z;
+    const float forwardVelocity = root->transform().inverseTransformDirection(body->velocity()).z;
     const float s = forwardVelocity < 0 ? -1.0f : 1.0f;
-    body->AddRelativeForce(Vec3::forward() * -(airResistance * std::min(speed / 180.0f, 1.0f) * 50.0f * s));
+    body->addRelativeForce(Vec3::forward() * -(airResistance * std::min(speed / 180.0f, 1.0f) * 50.0f * s));
     if (root->IsGrounded())
-        body->AddRelativeForce(Vec3::forward() * -(wheelResistance * vl::math::clamp01(root->absoluteSpeed()) *
+        body->addRelativeForce(Vec3::forward() * -(wheelResistance * vl::math::clamp01(root->absoluteSpeed()) *
                                                    (1.0f - root->throttleInput_V) * 15.0f * s));
     if (autoReset) CheckUpsideDown(world().clock().fixedDeltaTime());
 }
@@ -54,11 +54,11 @@ void Qelv_AeroDynamics::CheckUpsideDown(float dt) {
     auto* root = CarController();
     auto* body = root->Rigid();
     const float roll = root->transform().eulerAngles().z;
-    if (std::fabs(root->speed) < 5 && !body->IsKinematic() && roll > 60 && roll < 300) {
+    if (std::fabs(root->speed) < 5 && !body->isKinematic() && roll > 60 && roll < 300) {
         autoResetTimer += dt;
         if (autoResetTimer > autoResetTime) {
             const float yaw = root->transform().eulerAngles().y;
-            body->Teleport(root->transform().position() + Vec3{0, 3, 0}, vl::Quat::euler(0, yaw, 0));
+            body->setPose(root->transform().position() + Vec3{0, 3, 0}, vl::Quat::euler(0, yaw, 0));
             autoResetTimer = 0;
         }
     }

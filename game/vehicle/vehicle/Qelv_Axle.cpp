@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
-#include "game/vehicle/base/Qelv_BodyPhysics.h"
+#include "engine/physics/RigidBody.h"
 #include "game/vehicle/vehicle/Qelv_Axles.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 #include "game/vehicle/vehicle/Qelv_Gearbox.h"
@@ -80,14 +80,14 @@ void Qelv_Axle::AntiRoll() {
     if (!l || !r) return;
     auto* pl = l->WheelCollider();
     auto* pr = r->WheelCollider();
-    if (!pl || !pr || !pl->WheelEnabled() || !pr->WheelEnabled()) return;
+    if (!pl || !pr || !pl->isActiveAndEnabled() || !pr->isActiveAndEnabled()) return;
     const auto& hl = l->wheelHit;
     const auto& hr = r->wheelHit;
     if (!hl.collider || !hr.collider || hl.point == vl::Vec3::zero() || hr.point == vl::Vec3::zero()) return;
-    auto travel = [](Qelv_WheelCollider& w, Qelv_WheelPhysics& p) {
-        if (!w.isGrounded || p.SuspensionDistance() <= 0) return 1.0f;
+    auto travel = [](Qelv_WheelCollider& w, vl::Wheel& p) {
+        if (!w.isGrounded || p.suspensionDistance() <= 0) return 1.0f;
         const float y = w.transform().inverseTransformPoint(w.wheelHit.point).y;
-        return (-y - p.Radius()) / p.SuspensionDistance();
+        return (-y - p.radius()) / p.suspensionDistance();
     };
     const float travelLeft = travel(*l, *pl);
     const float travelRight = travel(*r, *pr);
@@ -95,8 +95,8 @@ void Qelv_Axle::AntiRoll() {
     auto* root = CarController();
     auto* body = root ? root->Rigid() : nullptr;
     if (!body) return;
-    if (l->isGrounded) body->AddForceAtPosition(l->transform().up() * -force, l->transform().position());
-    if (r->isGrounded) body->AddForceAtPosition(r->transform().up() * force, r->transform().position());
+    if (l->isGrounded) body->addForceAtPosition(l->transform().up() * -force, l->transform().position());
+    if (r->isGrounded) body->addForceAtPosition(r->transform().up() * force, r->transform().position());
 }
 
 void Qelv_Axle::Reload() {

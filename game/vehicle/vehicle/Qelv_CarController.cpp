@@ -6,7 +6,7 @@
 #include "game/template/Drav_GameplayManager.h"
 #include "game/vehicle/ai/Qelv_AI.h"
 #include "game/vehicle/audio/Qelv_Audio.h"
-#include "game/vehicle/base/Qelv_BodyPhysics.h"
+#include "engine/physics/RigidBody.h"
 #include "game/vehicle/damage/Qelv_Damage.h"
 #include "game/vehicle/damage/Qelv_Particles.h"
 #include "game/vehicle/event/Qelv_Events.h"
@@ -228,9 +228,9 @@ void Qelv_CarController::DrivetrainReadout() {
         for (auto* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
             if (!w) continue;
             auto* p = w->WheelCollider();
-            if (!p || !p->WheelEnabled()) continue;
-            rpmSum += std::fabs(p->Rpm());
-            radiusSum += p->Radius();
+            if (!p || !p->isActiveAndEnabled()) continue;
+            rpmSum += std::fabs(p->rpm());
+            radiusSum += p->radius();
             ++wheels;
         }
     }
@@ -238,7 +238,7 @@ void Qelv_CarController::DrivetrainReadout() {
     const float r = wheels > 0 ? radiusSum / static_cast<float>(wheels) : 0.0f;
 
     auto* body = Rigid();
-    speed = body ? transform().inverseTransformDirection(body->Velocity()).z * 3.6f : 0.0f;
+    speed = body ? transform().inverseTransformDirection(body->velocity()).z * 3.6f : 0.0f;
     if (!std::isfinite(speed)) speed = 0;
 
     TopSpeedChallenge();
@@ -317,7 +317,7 @@ vl::Routine Qelv_CarController::ApplyBehaviorNextStep(std::optional<Qelv_Setting
 }
 
 void Qelv_CarController::ApplyBehavior(const Qelv_Settings::BehaviorType& p) {
-    if (auto* body = Rigid()) body->SetAngularDrag(p.angularDrag);
+    if (auto* body = Rigid()) body->setAngularDrag(p.angularDrag);
     if (auto* s = Stability()) {
         s->ABS = p.ABS;
         s->ESP = p.ESP;

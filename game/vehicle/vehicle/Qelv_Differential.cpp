@@ -21,8 +21,8 @@ void Qelv_Differential::ReceiveOutput(const Qelv_Output& received) {
 static float wheelRpm(Qelv_WheelCollider* wheel) {
     if (!wheel || !wheel->isActiveAndEnabled()) return 0;
     auto* physics = wheel->WheelCollider();
-    if (!physics || !physics->WheelEnabled()) return 0;
-    return std::fabs(physics->Rpm());
+    if (!physics || !physics->isActiveAndEnabled()) return 0;
+    return std::fabs(physics->rpm());
 }
 
 void Qelv_Differential::VehiclePhysicsStep() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
-#include "game/vehicle/base/Qelv_BodyPhysics.h"
+#include "engine/physics/RigidBody.h"
 #include "game/vehicle/vehicle/Qelv_AeroDynamics.h"
 #include "game/vehicle/vehicle/Qelv_Axle.h"
 #include "game/vehicle/vehicle/Qelv_Axles.h"
@@ -14,7 +14,6 @@
 using vl::Vec3;
 using vl::math::clamp;
 using vl::math::clamp01;
-using Mode = Qelv_BodyPhysics::ForceMode;
 
 bool Qelv_Stability::RegisterSlot(Qelv_CarController& root) {
     root.SetStability(this);
@@ -128,35 +127,35 @@ void Qelv_Stability::Abs() {
 void Qelv_Stability::SteerHelper() {
     auto* root = CarController();
     auto* body = root ? root->Rigid() : nullptr;
-    if (!body || !root->IsGrounded() || body->IsKinematic()) return;
+    if (!body || !root->IsGrounded() || body->isKinematic()) return;
     const float q = steerHelperStrength * 0.35f;
     auto& t = transform();
-    const Vec3 v = t.inverseTransformDirection(body->Velocity());
+    const Vec3 v = t.inverseTransformDirection(body->velocity());
     const Vec3 damped{v.x * (1.0f - 0.25f * q), v.y, v.z};
-    body->SetVelocity(t.transformDirection(damped));
-    body->AddForce(-t.right() * (damped.x * q * 0.1f), Mode::VelocityChange);
-    body->AddForce(t.right() * (q * (root->steerAngle / 40.0f) * clamp01((root->absoluteSpeed() - 10.0f) / 50.0f)),
-                   Mode::VelocityChange);
+    body->setVelocity(t.transformDirection(damped));
+    body->addForce(-t.right() * (damped.x * q * 0.1f), vl::ForceMode::VelocityChange);
+    body->addForce(t.right() * (q * (root->steerAngle / 40.0f) * clamp01((root->absoluteSpeed() - 10.0f) / 50.0f)),
+                   vl::ForceMode::VelocityChange);
     const float d = v.z < 0 ? -1.0f : 1.0f;
-    Vec3 w = body->AngularVelocity();
+    Vec3 w = body->angularVelocity();
     w.y *= 1.0f - 0.1f * q;
-    body->SetAngularVelocity(w);
-    body->AddRelativeTorque(Vec3::up() * (-d * 0.125f * q * w.y), Mode::VelocityChange);
-    body->AddRelativeTorque(
+    body->setAngularVelocity(w);
+    body->addRelativeTorque(Vec3::up() * (-d * 0.125f * q * w.y), vl::ForceMode::VelocityChange);
+    body->addRelativeTorque(
         Vec3::up() * (d * 0.75f * q * (root->steerAngle / 40.0f) * clamp01(root->absoluteSpeed() / 80.0f)),
-        Mode::VelocityChange);
+        vl::ForceMode::VelocityChange);
 }
 
 void Qelv_Stability::TractionHelper() {
     auto* root = CarController();
     auto* body = root ? root->Rigid() : nullptr;
     auto* front = frontAxle.get();
-    if (!body || !front || !root->IsGrounded() || body->IsKinematic()) return;
+    if (!body || !front || !root->IsGrounded() || body->isKinematic()) return;
     auto& t = transform();
-    const Vec3 n = vl::projectOnPlane(body->Velocity(), t.up()).normalized();
+    const Vec3 n = vl::projectOnPlane(body->velocity(), t.up()).normalized();
     // Rounding can push the sine just past 1.
     angle = -std::asin(clamp(dot(cross(t.forward(), n), t.up()), -1.0f, 1.0f));
-    angularVelo = body->AngularVelocity().y;
+    angularVelo = body->angularVelocity().y;
     if (angle * front->steerAngle < 0)
         front->tractionHelpedSidewaysStiffness = 1.0f - clamp01(tractionHelperStrength * std::fabs(angularVelo));
     else
@@ -167,17 +166,17 @@ void Qelv_Stability::AngularDragHelper() {
     auto* root = CarController();
     auto* body = root ? root->Rigid() : nullptr;
     if (!body) return;
-    body->SetAngularDrag(clamp01(std::fabs(root->speed) * angularDragHelperStrength / 1000.0f) * 10.0f);
+    body->setAngularDrag(clamp01(std::fabs(root->speed) * angularDragHelperStrength / 1000.0f) * 10.0f);
 }
 
 void Qelv_Stability::LimitDriftAngle() {
     auto* root = CarController();
     auto* body = root ? root->Rigid() : nullptr;
     if (!body) return;
-    const float a = vl::signedAngle(transform().forward(), body->Velocity(), Vec3::up());
+    const float a = vl::signedAngle(transform().forward(), body->velocity(), Vec3::up());
     if (std::fabs(a) > maxDriftAngle) {
         const float k = clamp01(world().clock().fixedDeltaTime() * driftAngleCorrectionFactor);
-        body->SetAngularVelocity(vl::lerp(body->AngularVelocity(), Vec3::zero(), k));
+        body->setAngularVelocity(vl::lerp(body->angularVelocity(), Vec3::zero(), k));
     }
 }
 
@@ -206,7 +205,7 @@ void Qelv_Stability::DriftHelper() {
         if (auto* com = aero->COM()) point = com->transform().position();
     const float d = static_cast<float>(root->direction);
     auto& t = transform();
-    body->AddRelativeTorque(Vec3::up() * (root->steerInput_P * d), Mode::Acceleration);
-    body->AddForceAtPosition(t.forward() * (3500.0f * s * s * std::min(std::fabs(10.0f * f2), 1.0f) * d), point);
-    body->AddForceAtPosition(t.right() * (1000.0f * s2 * d), point);
+    body->addRelativeTorque(Vec3::up() * (root->steerInput_P * d), vl::ForceMode::Acceleration);
+    body->addForceAtPosition(t.forward() * (3500.0f * s * s * std::min(std::fabs(10.0f * f2), 1.0f) * d), point);
+    body->addForceAtPosition(t.right() * (1000.0f * s2 * d), point);
 }

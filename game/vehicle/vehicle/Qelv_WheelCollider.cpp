@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
 #include "game/vehicle/audio/Qelv_AudioSource.h"
-#include "game/vehicle/base/Qelv_BodyPhysics.h"
+#include "engine/physics/RigidBody.h"
 #include "game/vehicle/base/Qelv_GetBounds.h"
 #include "game/vehicle/manager/Qelv_SceneManager.h"
 #include "game/vehicle/skidmarks/Qelv_SkidmarksManager.h"
@@ -16,21 +16,16 @@ using vl::Vec3;
 using vl::math::clamp;
 using vl::math::clamp01;
 
-Qelv_WheelPhysics* Qelv_WheelCollider::WheelCollider() {
-    if (_wheelCollider && _wheelColliderOwner) return _wheelCollider;
-    _wheelCollider = nullptr;
-    for (auto& c : entity().components())
-        if (auto* w = dynamic_cast<Qelv_WheelPhysics*>(c.get())) {
-            _wheelCollider = w;
-            _wheelColliderOwner = c->ref();
-            break;
-        }
-    return _wheelCollider;
+vl::Wheel* Qelv_WheelCollider::WheelCollider() {
+    if (auto* w = _wheelCollider.get()) return w;
+    auto* found = get<vl::Wheel>();
+    if (found) _wheelCollider = vl::refTo(found);
+    return found;
 }
 
 bool Qelv_WheelCollider::PhysicsEnabled() {
     auto* w = WheelCollider();
-    return w && w->WheelEnabled();
+    return w && w->isActiveAndEnabled();
 }
 
 bool Qelv_WheelCollider::GroundedAndEnabled() {
@@ -69,16 +64,16 @@ void Qelv_WheelCollider::CutBrakeABS(float value) {
 
 void Qelv_WheelCollider::ApplySteering(float angle) {
     auto* w = WheelCollider();
-    if (!w || !w->WheelEnabled()) return;
+    if (!w || !w->isActiveAndEnabled()) return;
     if (angle == 0) {
-        w->SetSteerAngle(0);
+        w->setSteerAngle(0);
         return;
     }
     // Ackermann: the inner wheel of the turn steers more than the outer one.
     const bool right = LocalPositionInRoot().x >= 0;
     const bool inner = (angle > 0 && right) || (angle < 0 && !right);
     const float k = inner ? 25.906507f : 20.695452f;
-    w->SetSteerAngle(angle * (vl::math::pi / 180.0f) * 2.55f * k);
+    w->setSteerAngle(angle * (vl::math::pi / 180.0f) * 2.55f * k);
 }
 
 void Qelv_WheelCollider::SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip,
@@ -107,8 +102,8 @@ void Qelv_WheelCollider::ApplyFixedWheelSetup() {
     auto* w = WheelCollider();
     auto* root = CarController();
     if (!settings || !settings->useFixedWheelColliders || !w || !root) return;
-    if (auto* body = root->Rigid()) w->SetMass(body->Mass() / 25.0f);
-    w->ConfigureVehicleSubsteps(5, 9, 6);
+    if (auto* body = root->Rigid()) w->setMass(body->mass() / 25.0f);
+    w->configureVehicleSubsteps(5, 9, 6);
 }
 
 void Qelv_WheelCollider::onEnabled() {
@@ -119,8 +114,8 @@ void Qelv_WheelCollider::onEnabled() {
 void Qelv_WheelCollider::onFirstFrame() {
     ApplyFixedWheelSetup();
     if (auto* w = WheelCollider()) {
-        forwardFrictionCurve = forwardFrictionCurve_Def = w->ForwardFriction();
-        sidewaysFrictionCurve = sidewaysFrictionCurve_Def = w->SidewaysFriction();
+        forwardFrictionCurve = forwardFrictionCurve_Def = w->forwardFriction();
+        sidewaysFrictionCurve = sidewaysFrictionCurve_Def = w->sidewaysFriction();
     }
     auto* root = CarController();
     if (root)
@@ -142,16 +137,16 @@ void Qelv_WheelCollider::VehicleFrame() {
     auto* model = wheelModel.get();
     if (!model) return;
     auto* w = WheelCollider();
-    const bool on = w && w->WheelEnabled();
+    const bool on = w && w->isActiveAndEnabled();
     if (model->activeSelf() != on) model->setActive(on);
     if (!on) return;
-    wheelRotation += w->Rpm() * 6.0f * world().clock().deltaTime();
+    wheelRotation += w->rpm() * 6.0f * world().clock().deltaTime();
     wheelRotation = vl::math::repeat(wheelRotation, 360.0f);
     Vec3 pos;
     vl::Quat rot;
-    w->GetWorldPose(pos, rot);
+    w->worldPose(pos, rot);
     auto& t = model->transform();
-    t.setPositionAndRotation(pos, transform().rotation() * vl::Quat::euler(wheelRotation, w->SteerAngle(), 0));
+    t.setPositionAndRotation(pos, transform().rotation() * vl::Quat::euler(wheelRotation, w->steerAngle(), 0));
     const bool left = LocalPositionInRoot().x < 0;
     t.setPosition(t.position() + transform().right() * (left ? offset : -offset));
     if (camber != 0) t.rotateAround(t.position(), transform().forward(), left ? -camber : camber);
@@ -160,7 +155,7 @@ void Qelv_WheelCollider::VehicleFrame() {
 
 void Qelv_WheelCollider::VehiclePhysicsStep() {
     auto* w = WheelCollider();
-    if (!w || !w->WheelEnabled()) return;
+    if (!w || !w->isActiveAndEnabled()) return;
     const float dt = world().clock().fixedDeltaTime();
 
     // Motor torque after the aids' cuts.
@@ -168,14 +163,14 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
     float t = t0;
     if (cutTractionESP != 0) t = std::max(t0 - std::max(0.0f, t0 * cutTractionESP * std::fabs(wheelSlipAmountSideways)), 0.0f);
     if (cutTractionTCS != 0 && std::fabs(wheelSlipAmountForward) > 0.05f) {
-        if (w->Rpm() >= 0)
+        if (w->rpm() >= 0)
             t -= std::max(0.0f, std::fabs(wheelSlipAmountForward) * cutTractionTCS * t);
         else
             t = std::min(t + std::max(0.0f, std::fabs(wheelSlipAmountForward) * cutTractionTCS * -t), 0.0f);
     }
     float applied = t0 < -1 ? std::min(t, 0.0f) : std::max(t, 0.0f);
     if (!std::isfinite(applied)) applied = 0;
-    w->SetMotorTorque(applied);
+    w->setMotorTorque(applied);
     cutTractionESP = cutTractionTCS = 0;
     motorTorque = 0;
 
@@ -183,7 +178,7 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
     if (cutBrakeABS != 0) b -= std::max(0.0f, b * cutBrakeABS);
     b = std::max(b, 0.0f);
     if (!std::isfinite(b)) b = 0;
-    w->SetBrakeTorque(b);
+    w->setBrakeTorque(b);
     cutBrakeABS = 0;
     brakeTorque = 0;
 
@@ -192,8 +187,8 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
 }
 
 void Qelv_WheelCollider::DetectGround() {
-    Qelv_GroundHit hit;
-    isGrounded = WheelCollider()->GetGroundHit(hit);
+    vl::WheelHit hit;
+    isGrounded = WheelCollider()->groundHit(hit);
     if (isGrounded) wheelHit = hit;
     if (!isGrounded || hit.point == Vec3::zero() || !hit.collider) {
         groundIndex = 0;
@@ -211,7 +206,7 @@ void Qelv_WheelCollider::DetectGround() {
     }
     bool matched = false;
     for (std::size_t i = 0; i < materials->frictions.size(); ++i)
-        if (materials->frictions[i].groundMaterial == hit.material) {
+        if (hit.material && materials->frictions[i].groundMaterial == hit.material->name) {
             groundIndex = static_cast<int>(i);
             matched = true;
         }
@@ -221,19 +216,21 @@ void Qelv_WheelCollider::DetectGround() {
     if (materials->terrainFrictions.empty()) return;
     auto* scene = Qelv_SceneManager::Instance();
     if (!scene || !scene->terrainsInitialized) return;
-    const auto* terrain = scene->TerrainOf(hit.collider);
-    if (!terrain || terrain->alphamapWidth <= 0 || terrain->alphamapHeight <= 0) return;
+    const auto* record = scene->TerrainOf(hit.collider);
+    auto* terrain = record ? record->terrain.get() : nullptr;
+    if (!terrain || !terrain->data() || terrain->alphamapWidth() <= 0 || terrain->alphamapHeight() <= 0) return;
+    const auto& data = *terrain->data();
     for (const auto& tf : materials->terrainFrictions) {
-        if (tf.groundMaterial != hit.material) continue;
-        const Vec3 c = ConvertToSplatMapCoordinate(transform().position(), terrain->position, terrain->size,
-                                                   terrain->alphamapWidth, terrain->alphamapHeight);
-        // A wheel past the terrain's edge reads the edge cell.
-        const int x = clamp(static_cast<int>(c.x), 0, terrain->alphamapWidth - 1);
-        const int z = clamp(static_cast<int>(c.z), 0, terrain->alphamapHeight - 1);
+        if (!hit.material || tf.groundMaterial != hit.material->name) continue;
+        const Vec3 c = ConvertToSplatMapCoordinate(transform().position(), terrain->position(), terrain->size(),
+                                                   terrain->alphamapWidth(), terrain->alphamapHeight());
+        // A wheel past the terrain's edge reads the edge texel.
+        const int x = clamp(static_cast<int>(c.x), 0, terrain->alphamapWidth() - 1);
+        const int z = clamp(static_cast<int>(c.z), 0, terrain->alphamapHeight() - 1);
         int layer = 0;
-        for (int l = 0; l < terrain->mNumTextures; ++l)
-            if (terrain->Weight(z, x, l) > 0) layer = l;
-        groundIndex = layer >= 0 && layer < static_cast<int>(tf.splatmapIndexes.size())
+        for (int l = 0; l < record->mNumTextures; ++l)
+            if (data.splatWeight(z, x, l) > 0) layer = l;
+        groundIndex = layer < static_cast<int>(tf.splatmapIndexes.size())
                           ? tf.splatmapIndexes[static_cast<std::size_t>(layer)].index
                           : 0;
         if (groundIndex < 0 || groundIndex >= static_cast<int>(materials->frictions.size())) groundIndex = 0;
@@ -273,9 +270,9 @@ void Qelv_WheelCollider::Frictions(float dt) {
     }
     if (driftMode) Drift(dt);
     auto* w = WheelCollider();
-    w->SetForwardFriction(forwardFrictionCurve);
-    w->SetSidewaysFriction(sidewaysFrictionCurve);
-    w->SetWheelDampingRate(f.damp);
+    w->setForwardFriction(forwardFrictionCurve);
+    w->setSidewaysFriction(sidewaysFrictionCurve);
+    w->setWheelDampingRate(f.damp);
 
     if (drawSkid) Skidmarks(dt, f.slip);
     else lastSkidmark = -1;
@@ -288,7 +285,7 @@ void Qelv_WheelCollider::Drift(float dt) {
     auto* root = CarController();
     auto* body = root ? root->Rigid() : nullptr;
     if (!body) return;
-    const Vec3 v = transform().inverseTransformDirection(body->Velocity());
+    const Vec3 v = transform().inverseTransformDirection(body->velocity());
     sqrVel = vl::math::lerp(sqrVel, v.x * v.x / 50.0f, clamp01(dt * 5.0f));
     if (wheelHit.forwardSlip > 0) sqrVel += std::fabs(wheelHit.forwardSlip) * 0.5f;
     const float lo = minForwardStiffnessForDrift, hi = maxForwardStiffnessForDrift;
@@ -308,7 +305,7 @@ void Qelv_WheelCollider::Drift(float dt) {
 void Qelv_WheelCollider::Skidmarks(float dt, float slipThreshold) {
     auto* root = CarController();
     auto* body = root ? root->Rigid() : nullptr;
-    const Vec3 velocity = body ? body->Velocity() : Vec3::zero();
+    const Vec3 velocity = body ? body->velocity() : Vec3::zero();
     const Vec3 p = wheelHit.point + velocity * dt;
     if (totalSlip > slipThreshold && velocity.length() > 0.1f && isGrounded && wheelHit.normal != Vec3::zero() &&
         wheelHit.point != Vec3::zero() && p != Vec3::zero() && p.length() > 0.1f) {
@@ -331,7 +328,7 @@ void Qelv_WheelCollider::SkidSound(float slipThreshold, const std::string& sound
         if (!source->playing) source->Play();
         auto* root = CarController();
         auto* body = root ? root->Rigid() : nullptr;
-        if (body && body->Velocity().length() > 0.1f) {
+        if (body && body->velocity().length() > 0.1f) {
             source->volume = skidVolume * clamp01(totalSlip - slipThreshold);
             source->pitch = 1.0f - 0.2f * clamp01(source->volume);
         } else {
@@ -347,38 +344,38 @@ void Qelv_WheelCollider::SkidSound(float slipThreshold, const std::string& sound
 
 void Qelv_WheelCollider::Deflate() {
     auto* w = WheelCollider();
-    if (!w || !w->WheelEnabled() || deflated) return;
+    if (!w || !w->isActiveAndEnabled() || deflated) return;
     deflated = true;
-    if (defRadius == -1) defRadius = w->Radius();
-    w->SetRadius(deflatedRadiusMultiplier * defRadius);
+    if (defRadius == -1) defRadius = w->radius();
+    w->setRadius(deflatedRadiusMultiplier * defRadius);
     auto* root = CarController();
     if (!root) return;
     if (auto* body = root->Rigid())
-        body->AddForceAtPosition(transform().right() * (world().random().range(-1.0f, 1.0f) * 25.0f),
-                                 transform().position(), Qelv_BodyPhysics::ForceMode::Acceleration);
+        body->addForceAtPosition(transform().right() * (world().random().range(-1.0f, 1.0f) * 25.0f),
+                                 transform().position(), vl::ForceMode::Acceleration);
     root->OnWheelDeflated();
 }
 
 void Qelv_WheelCollider::Inflate() {
     auto* w = WheelCollider();
-    if (!w || !w->WheelEnabled() || !deflated) return;
+    if (!w || !w->isActiveAndEnabled() || !deflated) return;
     deflated = false;
-    if (defRadius != -1) w->SetRadius(defRadius);
+    if (defRadius != -1) w->setRadius(defRadius);
     if (auto* root = CarController()) root->OnWheelInflated();
 }
 
 void Qelv_WheelCollider::AlignWheel() {
     auto* w = WheelCollider();
     auto* model = wheelModel.get();
-    if (!w || !w->WheelEnabled() || !model) return;
+    if (!w || !w->isActiveAndEnabled() || !model) return;
     auto* root = CarController();
     const float scaleY = root ? root->transform().lossyScale().y : 1.0f;
     vl::Bounds b;
     const Vec3 centre = Qelv_GetBounds::TryGetBounds(*model, b) ? b.center : model->transform().position();
-    transform().setPosition(centre + transform().up() * (w->SuspensionDistance() * scaleY *
-                                                        (1.0f - w->SuspensionTargetPosition())));
+    transform().setPosition(centre + transform().up() * (w->suspensionDistance() * scaleY *
+                                                        (1.0f - w->suspensionSpring().targetPosition)));
     const float extent = Qelv_GetBounds::MaxBoundsExtent(*model);
-    if (extent > 0 && scaleY != 0) w->SetRadius(extent / scaleY);
+    if (extent > 0 && scaleY != 0) w->setRadius(extent / scaleY);
 }
 
 void Qelv_WheelCollider::Reload() {

@@ -4,9 +4,7 @@
 // from the ground-materials asset, adjusts them for drifting, reports skidmarks, plays its skid
 // sound and moves its visible model.
 #include "game/vehicle/base/Qelv_Component.h"
-#include "game/vehicle/base/Qelv_GroundHit.h"
-#include "game/vehicle/base/Qelv_WheelFrictionCurve.h"
-#include "game/vehicle/base/Qelv_WheelPhysics.h"
+#include "engine/physics/Wheel.h"
 
 #include <string>
 
@@ -16,10 +14,10 @@ class Qelv_SoundSource;
 class Qelv_WheelCollider : public Qelv_Component {
 public:
     // The physics wheel on the same object.
-    Qelv_WheelPhysics* WheelCollider();
+    vl::Wheel* WheelCollider();
 
     vl::Ref<Qelv_Axle> connectedAxle;
-    Qelv_GroundHit wheelHit;
+    vl::WheelHit wheelHit;
     bool alignWheels = true;
     bool isGrounded = false;
     bool isSkidding = false;
@@ -33,8 +31,8 @@ public:
     float bumpForce = 0, oldForce = 0;
     bool drawSkid = true;
     int lastSkidmark = -1;
-    Qelv_WheelFrictionCurve forwardFrictionCurve, sidewaysFrictionCurve;
-    Qelv_WheelFrictionCurve forwardFrictionCurve_Def, sidewaysFrictionCurve_Def;
+    vl::FrictionCurve forwardFrictionCurve, sidewaysFrictionCurve;
+    vl::FrictionCurve forwardFrictionCurve_Def, sidewaysFrictionCurve_Def;
     vl::Ref<Qelv_SoundSource> skidAudioSource;
     std::string skidClip;
     float skidVolume = 0;
@@ -87,7 +85,6 @@ private:
     void Skidmarks(float dt, float slipThreshold);
     void SkidSound(float slipThreshold, const std::string& sound, float volume);
 
-    vl::Ref<vl::Component> _wheelColliderOwner;
-    Qelv_WheelPhysics* _wheelCollider = nullptr;
+    vl::Ref<vl::Wheel> _wheelCollider;
     bool groundErrorReported_ = false;
 };
