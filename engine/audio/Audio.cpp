@@ -1,0 +1,162 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/audio/Sound.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace vl {
+namespace {
+
+class AudioSystem : public WorldSystem {
+public:
+    explicit AudioSystem(std::shared_ptr<Audio> audio) : audio_(std::move(audio)) {}
+    void onFrameEnd(World& world) override { audio_->backend().mix(world); }
+
+private:
+    std::shared_ptr<Audio> audio_;
+};
+
+std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
+std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// The length of a PCM WAV file from its chunks; an error text for anything else.
+Result<float> wavLength(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<float>::failure("cannot read");
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
+        return Result<float>::failure("not a WAV file");
+    std::uint32_t byteRate = 0;
+    for (int guard = 0; guard < 64; ++guard) {
+        unsigned char chunk[8];
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
+        const std::uint32_t size = le32(chunk + 4);
+        if (!std::memcmp(chunk, "fmt ", 4)) {
+            if (size < 16) return Result<float>::failure("bad format chunk");
+            unsigned char fmt[16];
+            if (!in.read(reinterpret_cast<char*>(fmt), 16)) break;
+            byteRate = le32(fmt + 8);
+            (void)le16(fmt);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (!std::memcmp(chunk, "data", 4)) {
+            if (byteRate == 0) return Result<float>::failure("data before format");
+            return static_cast<float>(size) / static_cast<float>(byteRate);
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return Result<float>::failure("no audio data");
+}
+
+} // namespace
+
+void MixerGroup::setVolume(float v) { volume_ = math::clamp01(v); }
+
+float MixerGroup::volumeDb() const { return volume_ <= 1e-4f ? -80.0f : 20.0f * std::log10(volume_); }
+
+void MixerGroup::setVolumeDb(float db) {
+    db = math::clamp(db, -80.0f, 20.0f);
+    volume_ = db <= -80 ? 0.0f : math::clamp01(std::pow(10.0f, db / 20.0f));
+}
+
+float MixerGroup::effectiveVolume() const {
+    if (muted) return 0;
+    return volume_ * (parent_ ? parent_->effectiveVolume() : 1.0f);
+}
+
+Mixer::Mixer() : master_(std::make_shared<MixerGroup>("Master", nullptr)) { groups_["Master"] = master_; }
+
+std::shared_ptr<MixerGroup> Mixer::addGroup(std::string name, std::string_view parent) {
+    if (auto g = group(name)) return g;
+    auto p = group(parent);
+    auto g = std::make_shared<MixerGroup>(name, p ? p : master_);
+    groups_[std::move(name)] = g;
+    return g;
+}
+
+std::shared_ptr<MixerGroup> Mixer::group(std::string_view name) const {
+    auto it = groups_.find(name);
+    return it == groups_.end() ? nullptr : it->second;
+}
+
+bool Mixer::setVolume(std::string_view name, float linear) {
+    auto g = group(name);
+    if (g) g->setVolume(linear);
+    return g != nullptr;
+}
+
+bool Mixer::setVolumeDb(std::string_view name, float db) {
+    auto g = group(name);
+    if (g) g->setVolumeDb(db);
+    return g != nullptr;
+}
+
+float Mixer::volume(std::string_view name) const {
+    auto g = group(name);
+    return g ? g->volume() : 0.0f;
+}
+
+void HeadlessAudioBackend::mix(World& world) {
+    audible_ = 0;
+    for (auto* s : world.findAll<Sound>())
+        if (s->audibleVolume() > 0) ++audible_;
+}
+
+Audio& Audio::of(World& world) {
+    if (auto* a = world.services().get<Audio>()) return *a;
+    auto a = std::make_shared<Audio>(world);
+    world.services().put<Audio>(a);
+    world.addSystem(std::make_shared<AudioSystem>(a));
+    return *a;
+}
+
+void Audio::setVolume(float v) { volume_ = math::clamp01(v); }
+
+void Audio::addClip(std::shared_ptr<Clip> clip) {
+    if (clip) clips_[clip->name] = std::move(clip);
+}
+
+std::shared_ptr<Clip> Audio::clip(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    auto c = load(name);
+    if (c) clips_[std::string(name)] = c;
+    return c;
+}
+
+std::shared_ptr<Clip> Audio::load(std::string_view name) {
+    auto& assets = world_.assets();
+    const std::string asset = "audio/" + std::string(name);
+    if (assets.exists(asset)) {
+        auto json = assets.getJson(asset);
+        if (!json) return nullptr;
+        const bool hasLength = json->is_object() && json->contains("length") && (*json)["length"].is_number();
+        const float length = hasLength ? (*json)["length"].get<float>() : -1.0f;
+        if (length < 0) {
+            world_.log().error("audio clip " + std::string(name) + ": needs a non-negative \"length\"");
+            return nullptr;
+        }
+        if (json->contains("tone") && (*json)["tone"].is_number())
+            return Clip::tone(std::string(name), (*json)["tone"].get<float>(), length);
+        return Clip::silent(std::string(name), length);
+    }
+    auto path = assets.pathOf(asset);
+    if (path) {
+        auto wav = *path;
+        wav.replace_extension(".wav");
+        std::error_code ec;
+        if (std::filesystem::exists(wav, ec)) {
+            auto length = wavLength(wav);
+            if (!length) {
+                world_.log().error("audio clip " + std::string(name) + ": " + length.error());
+                return nullptr;
+            }
+            return Clip::silent(std::string(name), *length);
+        }
+    }
+    world_.log().error("audio clip " + std::string(name) + " not found");
+    return nullptr;
+}
+
+} // namespace vl
