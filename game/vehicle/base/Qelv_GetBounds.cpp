@@ -1,23 +1,21 @@
 #include "game/vehicle/base/Qelv_GetBounds.h"
 
-#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 
-namespace {
-struct BoundsProvider {
-    Qelv_GetBounds::Provider provider;
-};
-} // namespace
-
-void Qelv_GetBounds::SetProvider(vl::World& world, Provider provider) {
-    world.statics().obtain<BoundsProvider>().provider = std::move(provider);
-}
-
 bool Qelv_GetBounds::TryGetBounds(const vl::Entity& obj, vl::Bounds& out) {
-    auto* p = obj.world().statics().get<BoundsProvider>();
-    if (!p || !p->provider) return false;
-    return p->provider(obj, out);
+    bool any = false;
+    for (auto* r : obj.findAllInChildren<vl::Renderer>(false)) {
+        if (r->kind() == vl::RendererKind::Trail || r->kind() == vl::RendererKind::Particles) continue;
+        if (!any) {
+            out = r->bounds();
+            any = true;
+        } else {
+            out.encapsulate(r->bounds());
+        }
+    }
+    return any;
 }
 
 vl::Vec3 Qelv_GetBounds::GetBoundsCenter(const vl::Entity& obj) {

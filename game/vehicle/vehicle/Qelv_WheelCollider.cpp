@@ -1,5 +1,7 @@
 #include "game/vehicle/vehicle/Qelv_WheelCollider.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
 #include "game/vehicle/audio/Qelv_AudioSource.h"
@@ -322,23 +324,25 @@ void Qelv_WheelCollider::SkidSound(float slipThreshold, const std::string& sound
     auto* source = skidAudioSource.get();
     if (!source) return;
     if (totalSlip > slipThreshold) {
-        skidClip = sound;
+        if (skidClip != sound || (!source->clip && !sound.empty())) {
+            skidClip = sound;
+            source->clip = sound.empty() ? nullptr : vl::Audio::of(world()).clip(sound);
+        }
         skidVolume = volume;
-        if (source->clip != skidClip) source->clip = skidClip;
-        if (!source->playing) source->Play();
+        if (!source->isPlaying() && source->clip) source->play();
         auto* root = CarController();
         auto* body = root ? root->Rigid() : nullptr;
         if (body && body->velocity().length() > 0.1f) {
-            source->volume = skidVolume * clamp01(totalSlip - slipThreshold);
-            source->pitch = 1.0f - 0.2f * clamp01(source->volume);
+            source->setVolume(skidVolume * clamp01(totalSlip - slipThreshold));
+            source->setPitch(1.0f - 0.2f * clamp01(source->volume()));
         } else {
-            source->volume = 0;
-            source->pitch = 1;
+            source->setVolume(0);
+            source->setPitch(1);
         }
     } else {
-        source->volume = 0;
-        source->pitch = 1;
-        if (source->volume <= 0.05f && source->playing) source->Stop();
+        source->setVolume(0);
+        source->setPitch(1);
+        if (source->volume() <= 0.05f && source->isPlaying()) source->stop();
     }
 }
 

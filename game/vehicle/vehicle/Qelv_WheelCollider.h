@@ -9,7 +9,9 @@
 #include <string>
 
 class Qelv_Axle;
-class Qelv_SoundSource;
+namespace vl {
+class Sound;
+}
 
 class Qelv_WheelCollider : public Qelv_Component {
 public:
@@ -33,7 +35,7 @@ public:
     int lastSkidmark = -1;
     vl::FrictionCurve forwardFrictionCurve, sidewaysFrictionCurve;
     vl::FrictionCurve forwardFrictionCurve_Def, sidewaysFrictionCurve_Def;
-    vl::Ref<Qelv_SoundSource> skidAudioSource;
+    vl::Ref<vl::Sound> skidAudioSource;
     std::string skidClip;
     float skidVolume = 0;
     float cutTractionESP = 0, cutTractionTCS = 0, cutBrakeABS = 0;
