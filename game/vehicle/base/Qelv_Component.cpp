@@ -4,13 +4,11 @@
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 
 Qelv_Settings* Qelv_Component::QelvSettings() {
-    if (!_QelvSettings) _QelvSettings = Qelv_Settings::Instance();
-    return _QelvSettings;
+    return Qelv_Settings::Instance();
 }
 
 Qelv_GroundMaterials* Qelv_Component::QelvGroundMaterials() {
-    if (!_QelvGroundMaterials) _QelvGroundMaterials = Qelv_GroundMaterials::Instance();
-    return _QelvGroundMaterials;
+    return Qelv_GroundMaterials::Instance();
 }
 
 Qelv_CarController* Qelv_Component::CarController() {

@@ -28,6 +28,7 @@ enum class Qelv_StepOrder : int {
 
 class Qelv_Component : public vl::Component, public IQelv_Component {
 public:
+    // The world's copies, looked up on each use (the world keeps them loaded once).
     Qelv_Settings* QelvSettings();
     Qelv_GroundMaterials* QelvGroundMaterials();
     // The owning root; searched in the parents (inactive included) when not yet known.
@@ -58,7 +59,5 @@ protected:
     void onDisabled() override { CheckOnEnableDisable(); }
 
 private:
-    Qelv_Settings* _QelvSettings = nullptr;
-    Qelv_GroundMaterials* _QelvGroundMaterials = nullptr;
     vl::Ref<Qelv_CarController> _carController;
 };

@@ -6,16 +6,7 @@
 
 class Qelv_GenericComponent : public vl::Component {
 public:
-    Qelv_Settings* QelvSettings() {
-        if (!_QelvSettings) _QelvSettings = Qelv_Settings::Instance();
-        return _QelvSettings;
-    }
-    Qelv_GroundMaterials* QelvGroundMaterials() {
-        if (!_QelvGroundMaterials) _QelvGroundMaterials = Qelv_GroundMaterials::Instance();
-        return _QelvGroundMaterials;
-    }
-
-private:
-    Qelv_Settings* _QelvSettings = nullptr;
-    Qelv_GroundMaterials* _QelvGroundMaterials = nullptr;
+    // The world's copies, looked up on each use (the world keeps them loaded once).
+    Qelv_Settings* QelvSettings() { return Qelv_Settings::Instance(); }
+    Qelv_GroundMaterials* QelvGroundMaterials() { return Qelv_GroundMaterials::Instance(); }
 };

@@ -21,8 +21,7 @@
 #include "game/vehicle/vehicle/Qelv_WheelCollider.h"
 
 Qelv_Settings* Qelv_MainComponent::QelvSettings() {
-    if (!_QelvSettings) _QelvSettings = Qelv_Settings::Instance();
-    return _QelvSettings;
+    return Qelv_Settings::Instance();
 }
 
 Qelv_CarController* Qelv_MainComponent::CarController() {

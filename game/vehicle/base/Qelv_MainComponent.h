@@ -103,7 +103,6 @@ protected:
     Qelv_Axle* axleByZ(bool front);
     void rebuildGroup(std::vector<Qelv_Axle*>& group, int flag);
 
-    Qelv_Settings* _QelvSettings = nullptr;
     vl::Ref<Qelv_CarController> _carController;
     vl::Ref<vl::RigidBody> _rigid;
     vl::Ref<Qelv_Input> _inputs;
