@@ -49,7 +49,7 @@ public:
     Vec3 closestPointOnBounds(Vec3 point) const { return bounds().closestPoint(point); }
 
     // True while the collider is part of a physics world.
-    bool inWorld() const { return link_.state != nullptr; }
+    bool inWorld() const { return link_.state != nullptr && !link_.world.expired(); }
 
 protected:
     explicit Collider(ShapeKind kind) : kind_(kind) {}

@@ -2,7 +2,9 @@
 // What a contact hook receives. Contacts are reported per pair of colliders, after the step,
 // to the components of each collider's entity and of its body's entity (once per entity):
 // begin on the first step the pair touches, stay on every later step it still touches, end on
-// the first step it no longer does (or when one side leaves the world).
+// the first step it no longer does. A pair whose collider leaves the world (disabled or
+// destroyed) ends silently, without an end report. Trigger pairs (either side a trigger)
+// report enter/stay/exit instead, with the other collider.
 //
 // Seen from "this" side: `collider`/`entity`/`body` are the OTHER side. Normals point from
 // the other collider toward this one (the direction this side is pushed). The pointers stay

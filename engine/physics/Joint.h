@@ -68,7 +68,7 @@ public:
     bool broken() const { return broken_; }
     Event<SixAxisJoint&> onBreak;
 
-    bool inWorld() const { return link_.state != nullptr; }
+    bool inWorld() const { return link_.state != nullptr && !link_.world.expired(); }
 
 protected:
     void onEnabled() override;

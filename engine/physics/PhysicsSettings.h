@@ -15,10 +15,12 @@ public:
 
     Vec3 gravity{0, -9.81f, 0};
     int solverIterations = 10;
-    // A body sleeps after this long below both thresholds.
+    // A body sleeps after about 2 s below both thresholds.
     float sleepLinearThreshold = 0.05f;  // m/s
     float sleepAngularThreshold = 0.05f; // rad/s
-    float sleepTime = 1.0f;              // s
+    // For colliders without a material. Two touching surfaces combine as the geometric mean
+    // sqrt(a·b) of their frictions and of their bouncinesses (the value itself when both sides
+    // match); the materials' Combine modes are kept as data.
     float defaultFriction = 0.6f;
     float defaultBounciness = 0.0f;
 

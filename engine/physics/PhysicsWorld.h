@@ -65,6 +65,9 @@ public:
 
     // --- stepping (the physics system calls this; tests may call it directly)
     void step(float dt);
+    // Applies pending structure changes (new colliders, bodies, shapes) now; steps and
+    // queries do this themselves.
+    void refresh();
 
     // --- queries; directions need not be normalised (a zero direction hits nothing)
     std::optional<RayHit> rayCast(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,

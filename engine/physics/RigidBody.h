@@ -108,7 +108,7 @@ public:
     // --- sleeping: a body at rest for a while sleeps; any push, velocity or pose write wakes it.
     void sleep();
     void wakeUp();
-    bool isSleeping() const { return sleeping_; }
+    bool isSleeping() const;
 
     // --- pose (of the entity). Writes teleport at once (velocity kept); moves take effect at
     // the next step: a kinematic body sweeps there (pushing others), a dynamic body teleports.
@@ -135,7 +135,7 @@ public:
     const std::vector<AppliedForce>& pendingForces() const { return pendingRecord_; }
     const std::vector<AppliedForce>& lastStepForces() const { return lastStepRecord_; }
 
-    bool inWorld() const { return link_.state != nullptr; }
+    bool inWorld() const { return link_.state != nullptr && !link_.world.expired(); }
 
 protected:
     void onEnabled() override;

@@ -1,0 +1,231 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace vl {
+
+RigidBody::RigidBody(const RigidBody& o)
+    : Copyable<RigidBody>(o), mass_(o.mass_), drag_(o.drag_), angularDrag_(o.angularDrag_),
+      comOverride_(o.comOverride_), autoCom_(o.autoCom_), inertia_(o.inertia_), velocity_(o.velocity_),
+      angularVelocity_(o.angularVelocity_), maxAngularVelocity_(o.maxAngularVelocity_),
+      useGravity_(o.useGravity_), kinematic_(o.kinematic_), constraints_(o.constraints_),
+      interpolation_(o.interpolation_), recordForces_(o.recordForces_) {}
+
+void RigidBody::setMass(float kg) {
+    mass_ = std::max(kg, 1e-7f);
+    if (auto w = link_.world.lock()) w->markDirty(*this);
+}
+
+Vec3 RigidBody::centerOfMass() const {
+    if (comOverride_) return *comOverride_;
+    if (auto w = link_.world.lock()) w->refresh();
+    return autoCom_;
+}
+
+void RigidBody::setCenterOfMass(Vec3 local) {
+    comOverride_ = local;
+    if (auto w = link_.world.lock()) w->markDirty(*this);
+}
+
+void RigidBody::resetCenterOfMass() {
+    comOverride_.reset();
+    if (auto w = link_.world.lock()) w->markDirty(*this);
+}
+
+Vec3 RigidBody::worldCenterOfMass() const {
+    return position() + rotation() * centerOfMass();
+}
+
+Vec3 RigidBody::inertiaTensor() const {
+    if (auto w = link_.world.lock()) w->refresh();
+    return inertia_;
+}
+
+void RigidBody::setVelocity(Vec3 v) {
+    velocity_ = v;
+    touched();
+}
+
+void RigidBody::setAngularVelocity(Vec3 w) {
+    angularVelocity_ = w;
+    touched();
+}
+
+Vec3 RigidBody::localVelocity() const {
+    return rotation().inverse() * velocity_;
+}
+
+void RigidBody::setLocalVelocity(Vec3 v) {
+    setVelocity(rotation() * v);
+}
+
+Vec3 RigidBody::localAngularVelocity() const {
+    return rotation().inverse() * angularVelocity_;
+}
+
+void RigidBody::setLocalAngularVelocity(Vec3 w) {
+    setAngularVelocity(rotation() * w);
+}
+
+Vec3 RigidBody::pointVelocity(Vec3 worldPoint) const {
+    return velocity_ + cross(angularVelocity_, worldPoint - worldCenterOfMass());
+}
+
+void RigidBody::setMaxAngularVelocity(float radPerSecond) {
+    maxAngularVelocity_ = std::max(radPerSecond, 0.0f);
+}
+
+void RigidBody::setUseGravity(bool on) {
+    useGravity_ = on;
+    touched();
+}
+
+void RigidBody::setKinematic(bool on) {
+    if (kinematic_ == on) return;
+    kinematic_ = on;
+    if (auto w = link_.world.lock()) w->markDirty(*this);
+    touched();
+}
+
+void RigidBody::setConstraints(std::uint32_t freezeFlags) {
+    constraints_ = freezeFlags & BodyConstraints::FreezeAll;
+    touched();
+}
+
+void RigidBody::sleep() {
+    velocity_ = angularVelocity_ = Vec3::zero();
+    pending_ = {};
+    sleeping_ = true;
+    wantSleep_ = true;
+    if (auto w = link_.world.lock()) w->bodyChanged(*this);
+}
+
+void RigidBody::wakeUp() {
+    touched();
+}
+
+bool RigidBody::isSleeping() const {
+    return sleeping_;
+}
+
+Vec3 RigidBody::position() const {
+    return transform().position();
+}
+
+Quat RigidBody::rotation() const {
+    return transform().rotation();
+}
+
+void RigidBody::setPosition(Vec3 p) {
+    transform().setPosition(p);
+    touched();
+}
+
+void RigidBody::setRotation(Quat q) {
+    transform().setRotation(q.normalized());
+    touched();
+}
+
+void RigidBody::setPose(Vec3 p, Quat q) {
+    transform().setPositionAndRotation(p, q.normalized());
+    touched();
+}
+
+void RigidBody::movePosition(Vec3 p) {
+    movePosition_ = p;
+    touched();
+}
+
+void RigidBody::moveRotation(Quat q) {
+    moveRotation_ = q.normalized();
+    touched();
+}
+
+void RigidBody::movePose(Vec3 p, Quat q) {
+    movePosition_ = p;
+    moveRotation_ = q.normalized();
+    touched();
+}
+
+void RigidBody::record(AppliedForce::Kind kind, ForceMode mode, AppliedForce::Frame frame, Vec3 value,
+                       Vec3 world, bool atPoint, Vec3 point) {
+    if (!recordForces_) return;
+    pendingRecord_.push_back({kind, mode, frame, value, world, atPoint, point});
+}
+
+void RigidBody::queueLinear(Vec3 f, ForceMode mode) {
+    switch (mode) {
+    case ForceMode::Force: pending_.force += f; break;
+    case ForceMode::Acceleration: pending_.accel += f; break;
+    case ForceMode::Impulse: pending_.impulse += f; break;
+    case ForceMode::VelocityChange: pending_.dv += f; break;
+    }
+    pending_.any = true;
+    if (f != Vec3::zero()) touched();
+}
+
+void RigidBody::queueAngular(Vec3 t, ForceMode mode) {
+    switch (mode) {
+    case ForceMode::Force: pending_.torque += t; break;
+    case ForceMode::Acceleration: pending_.angAccel += t; break;
+    case ForceMode::Impulse: pending_.angImpulse += t; break;
+    case ForceMode::VelocityChange: pending_.angDv += t; break;
+    }
+    pending_.any = true;
+    if (t != Vec3::zero()) touched();
+}
+
+void RigidBody::addForce(Vec3 force, ForceMode mode) {
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, false, worldCenterOfMass());
+    queueLinear(force, mode);
+}
+
+void RigidBody::addRelativeForce(Vec3 localForce, ForceMode mode) {
+    const Vec3 world = rotation() * localForce;
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::Body, localForce, world, false,
+           worldCenterOfMass());
+    queueLinear(world, mode);
+}
+
+void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, true, worldPoint);
+    // A mass-independent push at a point is the force (or impulse) that gives the whole body
+    // that acceleration (or velocity change); its torque then goes through the inertia.
+    Vec3 f = force;
+    if (mode == ForceMode::Acceleration) f = force * mass_, mode = ForceMode::Force;
+    if (mode == ForceMode::VelocityChange) f = force * mass_, mode = ForceMode::Impulse;
+    queueLinear(f, mode);
+    queueAngular(cross(worldPoint - worldCenterOfMass(), f), mode);
+}
+
+void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
+    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, false, worldCenterOfMass());
+    queueAngular(torque, mode);
+}
+
+void RigidBody::addRelativeTorque(Vec3 localTorque, ForceMode mode) {
+    const Vec3 world = rotation() * localTorque;
+    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::Body, localTorque, world, false,
+           worldCenterOfMass());
+    queueAngular(world, mode);
+}
+
+void RigidBody::touched() {
+    sleeping_ = false;
+    wantSleep_ = false;
+    velocityWritten_ = true;
+    if (auto w = link_.world.lock()) w->bodyChanged(*this);
+}
+
+void RigidBody::onEnabled() {
+    if (auto* w = PhysicsWorld::of(entity())) w->add(*this);
+}
+
+void RigidBody::onDisabled() {
+    if (auto w = link_.world.lock()) w->remove(*this);
+    link_.reset();
+}
+
+} // namespace vl
