@@ -86,6 +86,8 @@ void SedanTemplate::Build(vl::Entity& root) {
     body.setMaxAngularVelocity(6);
     auto& shell = root.add<vl::BoxCollider>(vl::Vec3{1.8f, 0.8f, 4.6f});
     shell.setCenter({0, 0.75f, 0});
+    // The cabin on top: on its side or roof the car rests there instead of rolling back.
+    child(root, "Cabin").add<vl::BoxCollider>(vl::Vec3{1.5f, 0.6f, 2.4f}).setCenter({0, 1.45f, -0.2f});
     root.add<Qelv_CarController>();
 
     auto& models = child(root, "Models");
@@ -125,7 +127,7 @@ void SedanTemplate::Build(vl::Entity& root) {
     child(root, "Qelv_Input").add<Qelv_Input>();
     child(root, "Qelv_Stability").add<Qelv_Stability>();
     auto& aeroEntity = child(root, "Qelv_AeroDynamics");
-    child(aeroEntity, "COM", {0, 0.4f, 0.1f});
+    child(aeroEntity, "COM", {0, 0.55f, 0.1f});
     auto& aero = aeroEntity.add<Qelv_AeroDynamics>();
     aero.downForce = 5;
     aero.airResistance = 10;

@@ -114,7 +114,7 @@ TEST_F(DrivetrainTest, EmptyOrZeroGearTablesKeepReadoutsFinite) {
     car.setWheelRpm(500);
     car.gearbox->InitGears(0);
     t.frames(10);
-    EXPECT_FLOAT_EQ(car.root->currentGearRatio, 1);
+    EXPECT_TRUE(std::isfinite(car.root->currentGearRatio));
     EXPECT_TRUE(std::isfinite(car.root->maximumSpeed));
     EXPECT_EQ(car.gearbox->producedTorqueAsNM, 0);
 

@@ -20,7 +20,7 @@ struct Drive {
         car->Inputs()->OverrideInputs(inputs);
         t.frames(50); // settle on the suspension
     }
-    float time() const { return static_cast<float>(t.world.clock().time()); }
+    float time() { return static_cast<float>(t.world.clock().time()); }
     // Drives at full throttle until the speed is reached (or the time runs out).
     bool accelerateTo(float kmh, float seconds = 30) {
         *inputs = Qelv_Inputs(1, 0, 0, 0, 0, 0, 0, 0);
@@ -58,7 +58,9 @@ TEST(DrivingScenario, FullThrottleShiftsOnlyUpwardsAtLeastASecondApart) {
     float lastAt = 0;
     for (const auto& s : shifts) {
         EXPECT_GT(s.gear, last) << "at " << s.at;
-        if (lastAt > 0) EXPECT_GE(s.at - lastAt, 0.9f) << "gear " << s.gear;
+        if (lastAt > 0) {
+            EXPECT_GE(s.at - lastAt, 0.9f) << "gear " << s.gear;
+        }
         last = s.gear;
         lastAt = s.at;
     }
@@ -95,19 +97,50 @@ TEST(DrivingScenario, HandbrakeTurnSlidesTheRear) {
     EXPECT_GT(maxSlip, 0.35f);
 }
 
-TEST(DrivingScenario, CarOnItsSideRecoversUpright) {
+namespace {
+// Lays the car down at rest with the given roll and runs 8 s; reports whether it stayed
+// tipped for the first 2 s and whether the upside-down reset lifted it.
+struct Rollover {
+    bool tippedAfter2s = false;
+    bool reset = false;
+    float finalRoll = 0;
+    bool grounded = false;
+};
+Rollover rollover(float roll, float height) {
     Drive d;
-    d.car->transform().setPositionAndRotation(d.car->transform().position() + vl::Vec3{0, 1, 0},
-                                              vl::Quat::euler(0, 0, 90));
-    d.car->Rigid()->setPose(d.car->transform().position(), d.car->transform().rotation());
-    d.t.frames(2 * 50);
-    const float roll0 = d.car->transform().eulerAngles().z;
-    EXPECT_GT(roll0, 60);
-    EXPECT_LT(roll0, 300);
-    d.t.frames(5 * 50);
-    const float roll = d.car->transform().eulerAngles().z;
-    EXPECT_TRUE(roll < 20 || roll > 340) << roll;
-    EXPECT_TRUE(d.car->IsGrounded());
+    const vl::Vec3 p = vl::scale(d.car->transform().position(), {1, 0, 1}) + vl::Vec3{0, height, 0};
+    d.car->Rigid()->setPose(p, vl::Quat::euler(0, 0, roll));
+    Rollover r;
+    float y = d.car->transform().position().y;
+    for (int i = 0; i < 8 * 50; ++i) {
+        d.t.tick();
+        const float z = d.car->transform().eulerAngles().z;
+        if (i == 100) r.tippedAfter2s = z > 60 && z < 300;
+        const float ny = d.car->transform().position().y;
+        if (ny - y > 2) r.reset = true;
+        y = ny;
+    }
+    r.finalRoll = d.car->transform().eulerAngles().z;
+    r.grounded = d.car->IsGrounded();
+    return r;
+}
+bool upright(float roll) {
+    return roll < 10 || roll > 350;
+}
+} // namespace
+
+TEST(DrivingScenario, CarOnItsSideEndsUpright) {
+    const auto r = rollover(90, 1.0f);
+    EXPECT_TRUE(upright(r.finalRoll)) << r.finalRoll;
+    EXPECT_TRUE(r.grounded);
+}
+
+TEST(DrivingScenario, CarOnItsRoofIsPutBackOnItsWheels) {
+    const auto r = rollover(180, 2.0f);
+    EXPECT_TRUE(r.tippedAfter2s);
+    EXPECT_TRUE(r.reset);
+    EXPECT_TRUE(upright(r.finalRoll)) << r.finalRoll;
+    EXPECT_TRUE(r.grounded);
 }
 
 TEST(DrivingScenario, SameInputsGiveTheSameRun) {

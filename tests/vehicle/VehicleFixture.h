@@ -49,7 +49,7 @@ struct TestWorld {
         for (int i = 0; i < n; ++i)
             tick(dt);
     }
-    bool logged(std::string_view text) const { return world.log().contains(text); }
+    bool logged(std::string_view text) { return world.log().contains(text); }
 };
 
 struct ScriptedCar {

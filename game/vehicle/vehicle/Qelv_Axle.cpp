@@ -87,7 +87,9 @@ void Qelv_Axle::AntiRoll() {
     auto travel = [](Qelv_WheelCollider& w, vl::Wheel& p) {
         if (!w.isGrounded || p.suspensionDistance() <= 0) return 1.0f;
         const float y = w.transform().inverseTransformPoint(w.wheelHit.point).y;
-        return (-y - p.radius()) / p.suspensionDistance();
+        // Within the suspension's travel: a contact left over from before a teleport (the
+        // upside-down reset) must not turn into a huge roll force.
+        return vl::math::clamp01((-y - p.radius()) / p.suspensionDistance());
     };
     const float travelLeft = travel(*l, *pl);
     const float travelRight = travel(*r, *pr);
