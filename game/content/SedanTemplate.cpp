@@ -40,8 +40,8 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
     wheel.setSuspensionDistance(0.2f);
     wheel.setSuspensionSpring({45000.0f, 4500.0f, 0.5f});
     wheel.setForceAppPointDistance(0.15f);
-    wheel.setForwardFriction({0.4f, 1.0f, 0.8f, 0.5f, 1.0f});
-    wheel.setSidewaysFriction({0.35f, 1.0f, 0.5f, 0.75f, 1.0f});
+    wheel.setForwardFriction({0.15f, 1.0f, 0.6f, 0.75f, 1.0f});
+    wheel.setSidewaysFriction({0.2f, 1.0f, 0.6f, 0.75f, 1.0f});
     auto& model = child(models, modelName);
     model.transform().setLocalPosition(e.transform().localPosition() + vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
     auto& w = e.add<Qelv_WheelCollider>();
@@ -125,7 +125,11 @@ void SedanTemplate::Build(vl::Entity& root) {
     gearbox.outputEvent.AddListener(differential, [&differential](Qelv_Output& o) { differential.ReceiveOutput(o); });
 
     child(root, "Qelv_Input").add<Qelv_Input>();
-    child(root, "Qelv_Stability").add<Qelv_Stability>();
+    // Aids tuned to the tyres' peak slip (0.15), so they hold the tyre near its best grip.
+    auto& stability = child(root, "Qelv_Stability").add<Qelv_Stability>();
+    stability.engageTCSThreshold = 0.15f;
+    stability.engageABSThreshold = 0.2f;
+    stability.ABSIntensity = 0.6f;
     auto& aeroEntity = child(root, "Qelv_AeroDynamics");
     child(aeroEntity, "COM", {0, 0.55f, 0.1f});
     auto& aero = aeroEntity.add<Qelv_AeroDynamics>();

@@ -95,8 +95,9 @@ TEST_F(WheelTest, GroundMaterialSetsFrictionAndDamping) {
     t.tick();
     EXPECT_EQ(car.fl->groundIndex, 1);
     EXPECT_TRUE(car.fl->isGrounded);
-    EXPECT_FLOAT_EQ(car.physics(car.fl).inputs().forwardFriction.stiffness, 0.7f);
-    EXPECT_FLOAT_EQ(car.physics(car.fl).inputs().wheelDampingRate, 3.0f);
+    const auto& grass = Qelv_GroundMaterials::Instance()->frictions[1];
+    EXPECT_FLOAT_EQ(car.physics(car.fl).inputs().forwardFriction.stiffness, grass.forwardStiffness);
+    EXPECT_FLOAT_EQ(car.physics(car.fl).inputs().wheelDampingRate, grass.damp);
 
     car.physics(car.fl).clearHit();
     t.tick();
