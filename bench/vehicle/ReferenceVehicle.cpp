@@ -42,7 +42,8 @@ struct ReferenceVehicles::Impl {
         for (int i = 0; i < cars; ++i) {
             btTransform start;
             start.setIdentity();
-            start.setOrigin(btVector3(static_cast<float>(i % side) * 10.0f, 0.6f, static_cast<float>(i / side) * 10.0f));
+            start.setOrigin(
+                btVector3(static_cast<float>(i % side) * 10.0f, 0.6f, static_cast<float>(i / side) * 10.0f));
             states.push_back(std::make_unique<btDefaultMotionState>(start));
             auto body = std::make_unique<btRigidBody>(mass, states.back().get(), &compound, inertia);
             body->setActivationState(DISABLE_DEACTIVATION);
@@ -53,8 +54,8 @@ struct ReferenceVehicles::Impl {
                 const bool front = w < 2;
                 const float x = (w % 2 == 0) ? -0.78f : 0.78f;
                 const float z = front ? 1.35f : -1.35f;
-                vehicle->addWheel(btVector3(x, 0.45f - 0.55f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f, 0.33f,
-                                  tuning, front);
+                vehicle->addWheel(btVector3(x, 0.45f - 0.55f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                  0.2f, 0.33f, tuning, front);
             }
             world.addVehicle(vehicle.get());
             bodies.push_back(std::move(body));

@@ -54,8 +54,9 @@ void print(const char* name, double value) {
 double stepMicrosPerCar(int cars) {
     Run r;
     for (int i = 1; i < cars; ++i) {
-        const vl::Vec3 p = FlatTestScene::StartPosition() +
-                           vl::Vec3{static_cast<float>(i % 10) * 10.0f - 45.0f, 0, static_cast<float>(i / 10) * 12.0f};
+        const vl::Vec3 p =
+            FlatTestScene::StartPosition() +
+            vl::Vec3{static_cast<float>(i % 10) * 10.0f - 45.0f, 0, static_cast<float>(i / 10) * 12.0f};
         r.drive(FlatTestScene::SpawnCar(*r.world, p));
     }
     r.set(0, 0);

@@ -43,7 +43,9 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
     wheel.setForwardFriction({0.15f, 1.0f, 0.6f, 0.75f, 1.0f});
     wheel.setSidewaysFriction({0.2f, 1.0f, 0.6f, 0.75f, 1.0f});
     auto& model = child(models, modelName);
-    model.transform().setLocalPosition(e.transform().localPosition() + vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
+    model.transform().setLocalPosition(
+        e.transform().localPosition() +
+        vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
     auto& w = e.add<Qelv_WheelCollider>();
     w.wheelModel = model.ref();
     w.width = 0.225f;
@@ -122,7 +124,8 @@ void SedanTemplate::Build(vl::Entity& root) {
     // The torque chain: engine -> clutch -> gearbox -> differential.
     engine.outputEvent.AddListener(clutch, [&clutch](Qelv_Output& o) { clutch.ReceiveOutput(o); });
     clutch.outputEvent.AddListener(gearbox, [&gearbox](Qelv_Output& o) { gearbox.ReceiveOutput(o); });
-    gearbox.outputEvent.AddListener(differential, [&differential](Qelv_Output& o) { differential.ReceiveOutput(o); });
+    gearbox.outputEvent.AddListener(differential,
+                                    [&differential](Qelv_Output& o) { differential.ReceiveOutput(o); });
 
     child(root, "Qelv_Input").add<Qelv_Input>();
     // Aids tuned to the tyres' peak slip (0.15), so they hold the tyre near its best grip.

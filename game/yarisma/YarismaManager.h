@@ -5,7 +5,16 @@
 
 class YarismaManager : public vl::Component {
 public:
-    enum class YarismaDurumu { None = 0, TopSpeed, Drift, AirTime, Distance, Cones, Checkpoint, CheckpointDrift };
+    enum class YarismaDurumu {
+        None = 0,
+        TopSpeed,
+        Drift,
+        AirTime,
+        Distance,
+        Cones,
+        Checkpoint,
+        CheckpointDrift
+    };
     YarismaDurumu yarismaDurumu = YarismaDurumu::None;      // the local player's challenge
     YarismaDurumu yarismaDurumuGENEL = YarismaDurumu::None; // the room's running challenge
 };

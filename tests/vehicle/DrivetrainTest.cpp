@@ -215,11 +215,12 @@ TEST_F(DrivetrainTest, DifferentialSplitsByTypeAndWheelSpeeds) {
         float expectLeft, expectRight; // fractions of the torque
     };
     const float third = 1.0f / 3.0f;
-    for (const Case c : {Case{Qelv_DifferentialType::Open, 100, 200, 0.5f + third, 0.5f - third},
-                         Case{Qelv_DifferentialType::Limited, 100, 200, 0.5f + third * 0.2f, 0.5f - third * 0.2f},
-                         Case{Qelv_DifferentialType::FullLocked, 100, 100, 0, 1},
-                         Case{Qelv_DifferentialType::FullLocked, 100, 200, 1, 0},
-                         Case{Qelv_DifferentialType::Direct, 100, 300, 0.5f, 0.5f}}) {
+    for (const Case c :
+         {Case{Qelv_DifferentialType::Open, 100, 200, 0.5f + third, 0.5f - third},
+          Case{Qelv_DifferentialType::Limited, 100, 200, 0.5f + third * 0.2f, 0.5f - third * 0.2f},
+          Case{Qelv_DifferentialType::FullLocked, 100, 100, 0, 1},
+          Case{Qelv_DifferentialType::FullLocked, 100, 200, 1, 0},
+          Case{Qelv_DifferentialType::Direct, 100, 300, 0.5f, 0.5f}}) {
         car.differential->differentialType = c.type;
         car.differential->finalDriveRatio = 2;
         car.physics(car.rl).setRpm(c.left);

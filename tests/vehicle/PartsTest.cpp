@@ -1,8 +1,11 @@
 // Settings assets, part binding, the root's slots and readouts.
 #include "VehicleFixture.h"
 
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "game/root/Wyl_PlayerManager.h"
 #include "game/template/Drav_GameplayManager.h"
+#include "game/vehicle/base/Qelv_GetBounds.h"
 #include "game/vehicle/netplay/Qelv_NetworkView.h"
 #include "game/vehicle/others/Qelv_TrailerAttacher.h"
 
@@ -78,7 +81,8 @@ TEST(VehicleBinding, PartsOutsideAVehicleDisableThemselvesExceptTheTrailerAttach
     });
     auto* e = t.world.instantiate("Test/Loose", {}, vl::Quat::identity());
     EXPECT_FALSE(e->childNamed("LooseWheel")->get<Qelv_WheelCollider>()->enabled());
-    EXPECT_TRUE(t.logged("Couldn't found Qelv_CarController in parent, this component named LooseWheel is disabled!"));
+    EXPECT_TRUE(t.logged(
+        "Couldn't found Qelv_CarController in parent, this component named LooseWheel is disabled!"));
     EXPECT_TRUE(e->childNamed("Hitch")->get<Qelv_TrailerAttacher>()->enabled());
 }
 
@@ -208,4 +212,34 @@ TEST_F(RootTest, TopSpeedRisesOnlyInTheTopSpeedChallengeOfAnOwnedCar) {
     car.root->BurasiAnamenu = false;
     t.tick();
     EXPECT_EQ(players.degiskenveriler.topSpeed, 0);
+}
+
+TEST(VehicleBounds, WheelPivotSitsAtTheCentreOfTheModelsRendererBounds) {
+    TestWorld t;
+    settingsWithoutPresets();
+    auto car = makeScriptedCar(t.world, {}, [](vl::Entity& root) {
+        // The front-left model shows a mesh whose centre is off the model's origin.
+        auto* axle = root.childNamed("Axles")->childNamed("Front");
+        auto* wheel = axle->childNamed("WheelCollider_L")->get<Qelv_WheelCollider>();
+        auto& model = *wheel->wheelModel.get();
+        model.transform().setPosition({-0.8f, 0.3f, 1.4f});
+        auto mesh = std::make_shared<vl::Mesh>();
+        mesh->setBounds({{0, 0.1f, 0}, {0.1f, 0.33f, 0.33f}});
+        model.add<vl::MeshFilter>().setSharedMesh(mesh);
+        model.add<vl::Renderer>();
+        auto& trail = root.world().createEntity("Trail", &model);
+        trail.transform().setLocalPosition({5, 5, 5});
+        trail.add<vl::Renderer>(vl::RendererKind::Trail);
+    });
+    auto* model = car.fl->wheelModel.get();
+    EXPECT_NEAR(Qelv_GetBounds::MaxBoundsExtent(*model), 0.33f, 1e-5);
+    EXPECT_NE(Qelv_GetBounds::GetBiggestMesh(*model), nullptr);
+    const vl::Vec3 centre = Qelv_GetBounds::GetBoundsCenter(*model);
+    EXPECT_NEAR(centre.y, 0.4f, 1e-5);
+    t.tick();
+    auto* pivot = car.fl->wheelModel.get();
+    EXPECT_EQ(pivot->name(), "Pivot_Model");
+    EXPECT_EQ(model->parent(), pivot);
+    // The wheel's skid sound source is made on the root.
+    EXPECT_NE(car.root->entity().childNamed("All Audio Sources"), nullptr);
 }

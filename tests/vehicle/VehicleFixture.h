@@ -73,7 +73,9 @@ struct ScriptedCar {
     Qelv_Limiter* limiter = nullptr;
     std::shared_ptr<Qelv_Inputs> inputs = std::make_shared<Qelv_Inputs>();
 
-    vl::ScriptedWheel& physics(Qelv_WheelCollider* w) { return *static_cast<vl::ScriptedWheel*>(w->WheelCollider()); }
+    vl::ScriptedWheel& physics(Qelv_WheelCollider* w) {
+        return *static_cast<vl::ScriptedWheel*>(w->WheelCollider());
+    }
     void setWheelRpm(float rpm) {
         for (auto* w : {fl, fr, rl, rr})
             physics(w).setRpm(rpm);
@@ -110,7 +112,8 @@ inline ScriptedCar makeScriptedCar(vl::World& world, CarOptions options = {},
         auto& holder = child(root, "Axles");
         holder.add<Qelv_Axles>();
         auto makeAxle = [&](const char* name, float z, bool front) -> Qelv_Axle& {
-            const float axleZ = options.axleOffsetZ != 0 ? (front ? options.axleOffsetZ : -options.axleOffsetZ) : 0;
+            const float axleZ =
+                options.axleOffsetZ != 0 ? (front ? options.axleOffsetZ : -options.axleOffsetZ) : 0;
             const float wheelZ = options.axleOffsetZ != 0 ? 0 : z;
             auto& e = child(holder, name, {0, 0.45f, axleZ});
             auto& axle = e.add<Qelv_Axle>();
@@ -126,8 +129,10 @@ inline ScriptedCar makeScriptedCar(vl::World& world, CarOptions options = {},
                 (side == 0 ? axle.leftWheelCollider : axle.rightWheelCollider) = vl::refTo(&wc);
             }
             axle.isBrake = true;
-            if (front) axle.isSteer = true;
-            else axle.isHandbrake = true;
+            if (front)
+                axle.isSteer = true;
+            else
+                axle.isHandbrake = true;
             return axle;
         };
         makeAxle("Front", 1.35f, true);

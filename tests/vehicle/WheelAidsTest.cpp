@@ -129,7 +129,8 @@ TEST_F(WheelTest, MissingOrEmptyGroundAssetGivesNeutralFrictionAndOneError) {
 }
 
 TEST_F(WheelTest, TerrainLookupUsesTheHitTerrainAndClampsPastTheEdge) {
-    auto makeTerrain = [&](const char* name, vl::Vec3 corner, int layerWithWeight) -> vl::HeightfieldCollider* {
+    auto makeTerrain = [&](const char* name, vl::Vec3 corner,
+                           int layerWithWeight) -> vl::HeightfieldCollider* {
         auto data = std::make_shared<vl::TerrainData>(2, 2, vl::Vec3{20, 1, 20});
         data->setAlphamapResolution(2, 2, 4);
         for (int y = 0; y < 2; ++y)

@@ -3,9 +3,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 
-vl::Sound* Qelv_AudioSource::NewAudioSource(vl::Entity& owner, const std::string& audioName, float minDistance,
-                                            float maxDistance, float volume, const std::string& clip, bool loop,
-                                            bool playNow, bool destroyAfterFinished) {
+vl::Sound* Qelv_AudioSource::NewAudioSource(vl::Entity& owner, const std::string& audioName,
+                                            float minDistance, float maxDistance, float volume,
+                                            const std::string& clip, bool loop, bool playNow,
+                                            bool destroyAfterFinished) {
     auto& world = owner.world();
     vl::Entity* holder = owner.childNamed("All Audio Sources");
     if (!holder) {

@@ -1,5 +1,6 @@
 #include "game/vehicle/base/Qelv_GetBounds.h"
 
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -31,4 +32,22 @@ float Qelv_GetBounds::MaxBoundsExtent(vl::Entity& obj) {
     obj.transform().setRotation(old);
     if (!has) return 0;
     return std::max({b.extents.x, b.extents.y, b.extents.z});
+}
+
+vl::MeshFilter* Qelv_GetBounds::GetBiggestMesh(vl::Entity& obj) {
+    const vl::Quat old = obj.transform().rotation();
+    obj.transform().setRotation(vl::Quat::identity());
+    vl::MeshFilter* biggest = nullptr;
+    float biggestSize = -1;
+    for (auto* f : obj.findAllInChildren<vl::MeshFilter>(false)) {
+        auto mesh = f->sharedMesh();
+        if (!mesh) continue;
+        const float size = mesh->bounds().size().length();
+        if (size > biggestSize) {
+            biggest = f;
+            biggestSize = size;
+        }
+    }
+    obj.transform().setRotation(old);
+    return biggest;
 }

@@ -4,6 +4,10 @@
 #include "engine/core/Entity.h"
 #include "engine/math/Bounds.h"
 
+namespace vl {
+class MeshFilter;
+}
+
 class Qelv_GetBounds {
 public:
     // False when the object has no eligible renderer.
@@ -12,4 +16,7 @@ public:
     static vl::Vec3 GetBoundsCenter(const vl::Entity& obj);
     // Largest extent (half size) of the union measured with the object's rotation at identity.
     static float MaxBoundsExtent(vl::Entity& obj);
+    // The mesh filter under the object whose mesh bounds are the largest (the first wins ties);
+    // null when there is none.
+    static vl::MeshFilter* GetBiggestMesh(vl::Entity& obj);
 };

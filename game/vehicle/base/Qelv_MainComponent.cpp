@@ -1,7 +1,7 @@
 #include "game/vehicle/base/Qelv_MainComponent.h"
 
-#include "game/vehicle/audio/Qelv_Audio.h"
 #include "engine/physics/RigidBody.h"
+#include "game/vehicle/audio/Qelv_Audio.h"
 #include "game/vehicle/customization/Qelv_Customizer.h"
 #include "game/vehicle/damage/Qelv_Damage.h"
 #include "game/vehicle/damage/Qelv_Particles.h"
@@ -42,9 +42,13 @@ void Qelv_MainComponent::SetRigid(vl::RigidBody* v) {
     _rigid = vl::refTo(v);
 }
 
-#define QELV_SLOT(Type, Getter, Setter, member)                                                                   \
-    Type* Qelv_MainComponent::Getter() { return slot(member); }                                                   \
-    void Qelv_MainComponent::Setter(Type* v) { member = vl::refTo(v); }
+#define QELV_SLOT(Type, Getter, Setter, member)                                                              \
+    Type* Qelv_MainComponent::Getter() {                                                                     \
+        return slot(member);                                                                                 \
+    }                                                                                                        \
+    void Qelv_MainComponent::Setter(Type* v) {                                                               \
+        member = vl::refTo(v);                                                                               \
+    }
 
 QELV_SLOT(Qelv_Engine, Engine, SetEngine, _engine)
 QELV_SLOT(Qelv_Clutch, Clutch, SetClutch, _clutch)
@@ -120,7 +124,10 @@ void Qelv_MainComponent::rebuildGroup(std::vector<Qelv_Axle*>& group, int flag) 
     if (!holder || holder->Axles().empty()) return;
     group.clear();
     for (auto* axle : holder->Axles()) {
-        const bool on = flag == 0 ? axle->isPower : flag == 1 ? axle->isBrake : flag == 2 ? axle->isSteer : axle->isHandbrake;
+        const bool on = flag == 0   ? axle->isPower
+                        : flag == 1 ? axle->isBrake
+                        : flag == 2 ? axle->isSteer
+                                    : axle->isHandbrake;
         if (on) group.push_back(axle);
     }
 }

@@ -14,7 +14,8 @@ public:
     bool overridePlayerInputs = false;
     bool overrideExternalInputs = false;
     std::shared_ptr<Qelv_Inputs> inputs = std::make_shared<Qelv_Inputs>();
-    float throttleInput = 0, steerInput = 0, brakeInput = 0, handbrakeInput = 0, clutchInput = 0, nosInput = 0;
+    float throttleInput = 0, steerInput = 0, brakeInput = 0, handbrakeInput = 0, clutchInput = 0,
+          nosInput = 0;
     Qelv_Curve steeringCurve{{0, 1, 0, 0}, {100, 0.2f, 0, 0}, {200, 0.15f, 0, 0}};
     bool steeringLimiter = true;
     bool counterSteering = true;

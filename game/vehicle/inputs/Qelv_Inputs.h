@@ -13,8 +13,8 @@ public:
     vl::Vec2 mouseInput;
 
     Qelv_Inputs() = default;
-    Qelv_Inputs(float throttle, float brake, float steer, float handbrake, float clutch, float nos, float mouseX,
-                float mouseY)
+    Qelv_Inputs(float throttle, float brake, float steer, float handbrake, float clutch, float nos,
+                float mouseX, float mouseY)
         : throttleInput(throttle), brakeInput(brake), steerInput(steer), handbrakeInput(handbrake),
           clutchInput(clutch), nosInput(nos), mouseInput{mouseX, mouseY} {}
     void Clear() { *this = Qelv_Inputs(); }

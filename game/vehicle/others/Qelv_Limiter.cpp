@@ -25,7 +25,8 @@ void Qelv_Limiter::ResetLimits() {
     auto* root = CarController();
     auto* gearbox = root ? root->Gearbox() : nullptr;
     if (!gearbox) {
-        world().log().error("Gearbox couldn't found in your vehicle. Qelv_Limiter needs it to limit the speed per gear.");
+        world().log().error(
+            "Gearbox couldn't found in your vehicle. Qelv_Limiter needs it to limit the speed per gear.");
         setEnabled(false);
         return;
     }

@@ -1,16 +1,16 @@
 #include "game/vehicle/others/Qelv_OtherAddons.h"
 
-#include "game/vehicle/others/Qelv_Recorder.h"
+#include "game/vehicle/ai/Qelv_AI.h"
+#include "game/vehicle/others/Qelv_BodyTilt.h"
 #include "game/vehicle/others/Qelv_Exhausts.h"
+#include "game/vehicle/others/Qelv_Exterior_Cameras.h"
+#include "game/vehicle/others/Qelv_FuelTank.h"
+#include "game/vehicle/others/Qelv_Limiter.h"
+#include "game/vehicle/others/Qelv_Nos.h"
+#include "game/vehicle/others/Qelv_Recorder.h"
 #include "game/vehicle/others/Qelv_TrailerAttacher.h"
 #include "game/vehicle/others/Qelv_Visual_Dashboard.h"
-#include "game/vehicle/others/Qelv_Exterior_Cameras.h"
-#include "game/vehicle/ai/Qelv_AI.h"
 #include "game/vehicle/others/Qelv_WheelBlur.h"
-#include "game/vehicle/others/Qelv_FuelTank.h"
-#include "game/vehicle/others/Qelv_BodyTilt.h"
-#include "game/vehicle/others/Qelv_Nos.h"
-#include "game/vehicle/others/Qelv_Limiter.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 
 bool Qelv_OtherAddons::RegisterSlot(Qelv_CarController& root) {

@@ -34,5 +34,9 @@ template <class J> void jsonRead(const J& j, Qelv_Curve& c) {
         out.addKey(vl::Keyframe{k.time, k.value, k.inTangent, k.outTangent});
     c = out;
 }
-template <class J> void to_json(J& j, const Qelv_Curve& c) { jsonWrite(j, c); }
-template <class J> void from_json(const J& j, Qelv_Curve& c) { jsonRead(j, c); }
+template <class J> void to_json(J& j, const Qelv_Curve& c) {
+    jsonWrite(j, c);
+}
+template <class J> void from_json(const J& j, Qelv_Curve& c) {
+    jsonRead(j, c);
+}

@@ -7,7 +7,8 @@ const Qelv_GroundMaterials::GroundMaterialFrictions& Qelv_GroundMaterials::Neutr
     return neutral;
 }
 
-const Qelv_GroundMaterials::GroundMaterialFrictions& Qelv_GroundMaterials::FrictionsAt(int groundIndex) const {
+const Qelv_GroundMaterials::GroundMaterialFrictions&
+Qelv_GroundMaterials::FrictionsAt(int groundIndex) const {
     if (groundIndex < 0 || groundIndex >= static_cast<int>(frictions.size())) return Neutral();
     return frictions[static_cast<std::size_t>(groundIndex)];
 }

@@ -99,8 +99,8 @@ public:
     std::string contactParticles, scratchParticles, wheelSparkleParticles, exhaustGas, skidmarksManager,
         wheelBlur, lensFlareData;
     bool foldGeneralSettings = false, foldBehaviorSettings = false, foldControllerSettings = false,
-         foldUISettings = false, foldWheelPhysics = false, foldOptimization = false, foldTagsAndLayers = false,
-         foldExtensions = false, resourcesSettings = false;
+         foldUISettings = false, foldWheelPhysics = false, foldOptimization = false,
+         foldTagsAndLayers = false, foldExtensions = false, resourcesSettings = false;
 
     // The selected preset while presets are in force; null when they are off or the index lies
     // outside the list.
@@ -136,8 +136,9 @@ VL_JSON_RECORD(Qelv_Settings, multithreading, behaviorSelectedIndex, overrideFPS
                QelvWheelCamera, QelvCinematicCamera, QelvFixedCamera, QelvCanvas, QelvTelemetry, audioMixer,
                engineLowClipOn, engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn,
                engineHighClipOff, engineIdleClipOn, engineIdleClipOff, engineStartClip, reversingClip,
-               windClip, brakeClip, wheelDeflateClip, wheelInflateClip, wheelFlatClip, indicatorClip, bumpClip,
-               NOSClip, turboClip, gearClips, crashClips, blowoutClip, exhaustFlameClips, contactParticles,
-               scratchParticles, wheelSparkleParticles, exhaustGas, skidmarksManager, wheelBlur, lensFlareData,
-               foldGeneralSettings, foldBehaviorSettings, foldControllerSettings, foldUISettings,
-               foldWheelPhysics, foldOptimization, foldTagsAndLayers, foldExtensions, resourcesSettings)
+               windClip, brakeClip, wheelDeflateClip, wheelInflateClip, wheelFlatClip, indicatorClip,
+               bumpClip, NOSClip, turboClip, gearClips, crashClips, blowoutClip, exhaustFlameClips,
+               contactParticles, scratchParticles, wheelSparkleParticles, exhaustGas, skidmarksManager,
+               wheelBlur, lensFlareData, foldGeneralSettings, foldBehaviorSettings, foldControllerSettings,
+               foldUISettings, foldWheelPhysics, foldOptimization, foldTagsAndLayers, foldExtensions,
+               resourcesSettings)

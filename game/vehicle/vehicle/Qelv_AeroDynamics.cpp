@@ -45,8 +45,9 @@ void Qelv_AeroDynamics::VehiclePhysicsStep() {
     const float s = forwardVelocity < 0 ? -1.0f : 1.0f;
     body->addRelativeForce(Vec3::forward() * -(airResistance * std::min(speed / 180.0f, 1.0f) * 50.0f * s));
     if (root->IsGrounded())
-        body->addRelativeForce(Vec3::forward() * -(wheelResistance * vl::math::clamp01(root->absoluteSpeed()) *
-                                                   (1.0f - root->throttleInput_V) * 15.0f * s));
+        body->addRelativeForce(Vec3::forward() *
+                               -(wheelResistance * vl::math::clamp01(root->absoluteSpeed()) *
+                                 (1.0f - root->throttleInput_V) * 15.0f * s));
     if (autoReset) CheckUpsideDown(world().clock().fixedDeltaTime());
 }
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
+#include "engine/physics/RigidBody.h"
 #include "game/root/Wyl_PlayerManager.h"
 #include "game/template/Drav_GameplayManager.h"
 #include "game/vehicle/ai/Qelv_AI.h"
 #include "game/vehicle/audio/Qelv_Audio.h"
-#include "engine/physics/RigidBody.h"
 #include "game/vehicle/damage/Qelv_Damage.h"
 #include "game/vehicle/damage/Qelv_Particles.h"
 #include "game/vehicle/event/Qelv_Events.h"
@@ -64,10 +64,11 @@ void Qelv_CarController::ResetVehicle() {
     direction = 1;
     engineStarting = engineRunning = shiftingNow = NGearNow = reversingNow = false;
     steerAngle = 0;
-    fuelInput_V = throttleInput_V = brakeInput_V = steerInput_V = handbrakeInput_V = clutchInput_V = gearInput_V =
-        nosInput_V = 0;
+    fuelInput_V = throttleInput_V = brakeInput_V = steerInput_V = handbrakeInput_V = clutchInput_V =
+        gearInput_V = nosInput_V = 0;
     throttleInput_P = brakeInput_P = steerInput_P = handbrakeInput_P = clutchInput_P = nosInput_P = 0;
-    lowBeamLights = highBeamLights = indicatorsLeftLights = indicatorsRightLights = indicatorsAllLights = false;
+    lowBeamLights = highBeamLights = indicatorsLeftLights = indicatorsRightLights = indicatorsAllLights =
+        false;
 }
 
 void Qelv_CarController::onCreated() {
@@ -176,8 +177,8 @@ template <class Get> float axleAverage(const std::vector<Qelv_Axle*>& axles, Get
 } // namespace
 
 void Qelv_CarController::VehicleInputs() {
-    fuelInput_V = throttleInput_V = brakeInput_V = steerInput_V = handbrakeInput_V = clutchInput_V = gearInput_V =
-        nosInput_V = 0;
+    fuelInput_V = throttleInput_V = brakeInput_V = steerInput_V = handbrakeInput_V = clutchInput_V =
+        gearInput_V = nosInput_V = 0;
     auto* engine = Engine();
     if (engine) fuelInput_V = engine->fuelInput;
     throttleInput_V = axleAverage(PoweredAxles(), [](Qelv_Axle& a) { return a.throttleInput; });
@@ -244,14 +245,16 @@ void Qelv_CarController::DrivetrainReadout() {
     TopSpeedChallenge();
 
     constexpr float rpmToKmh = 2.0f * vl::math::pi * 60.0f / 1000.0f;
-    tractionWheelRPM2EngineRPM = gearInput_V * R * differentialRatio * currentGearRatio * (1.0f - clutchInput_V);
+    tractionWheelRPM2EngineRPM =
+        gearInput_V * R * differentialRatio * currentGearRatio * (1.0f - clutchInput_V);
     wheelRPM2Speed = R * r * rpmToKmh;
     targetWheelSpeedForCurrentGear = currentGearRatio != 0 && differentialRatio != 0
                                          ? r * rpmToKmh * (engineRPM / currentGearRatio / differentialRatio)
                                          : 0.0f;
-    maximumSpeed = lastGearRatio != 0 && differentialRatio != 0
-                       ? r * 2.0f * vl::math::pi * (maxEngineRPM / lastGearRatio / differentialRatio * 60.0f / 1000.0f)
-                       : 0.0f;
+    maximumSpeed =
+        lastGearRatio != 0 && differentialRatio != 0
+            ? r * 2.0f * vl::math::pi * (maxEngineRPM / lastGearRatio / differentialRatio * 60.0f / 1000.0f)
+            : 0.0f;
     if (!std::isfinite(tractionWheelRPM2EngineRPM)) tractionWheelRPM2EngineRPM = 0;
 
     if (auto* e = Engine()) producedEngineTorque = e->producedTorqueAsNM;
@@ -327,8 +330,8 @@ void Qelv_CarController::ApplyBehavior(const Qelv_Settings::BehaviorType& p) {
         s->angularDragHelper = p.angularDragHelper;
         s->steerHelperStrength =
             clamp(s->steerHelperStrength, p.steeringHelperStrengthMinimum, p.steeringHelperStrengthMaximum);
-        s->tractionHelperStrength =
-            clamp(s->tractionHelperStrength, p.tractionHelperStrengthMinimum, p.tractionHelperStrengthMaximum);
+        s->tractionHelperStrength = clamp(s->tractionHelperStrength, p.tractionHelperStrengthMinimum,
+                                          p.tractionHelperStrengthMaximum);
         s->angularDragHelperStrength =
             clamp(s->angularDragHelperStrength, p.angularDragHelperMinimum, p.angularDragHelperMaximum);
     }
@@ -336,7 +339,8 @@ void Qelv_CarController::ApplyBehavior(const Qelv_Settings::BehaviorType& p) {
         in->steeringCurve = p.steeringCurve;
         in->steeringLimiter = p.limitSteering;
         in->counterSteering = p.counterSteering;
-        in->counterSteerFactor = clamp(in->counterSteerFactor, p.counterSteeringMinimum, p.counterSteeringMaximum);
+        in->counterSteerFactor =
+            clamp(in->counterSteerFactor, p.counterSteeringMinimum, p.counterSteeringMaximum);
         in->ResetInputs();
     }
     if (auto* holder = AxleManager(); holder && holder->Axles().size() > 1) {

@@ -53,7 +53,8 @@ void Qelv_Engine::Reload() {
 }
 
 void Qelv_Engine::CreateNMCurve() {
-    NMCurve = Qelv_Curve{{minEngineRPM, 0.8f, 0, 0}, {maxTorqueAtRPM, 1.0f, 0, 0}, {maxEngineRPM, 0.85f, 0, 0}};
+    NMCurve =
+        Qelv_Curve{{minEngineRPM, 0.8f, 0, 0}, {maxTorqueAtRPM, 1.0f, 0, 0}, {maxEngineRPM, 0.85f, 0, 0}};
 }
 
 void Qelv_Engine::VehicleFrame() {
@@ -99,7 +100,8 @@ void Qelv_Engine::VehiclePhysicsStep() {
 
     producedTorqueAsNM = NMCurve.evaluate(engineRPM) * maximumTorqueAsNM * fuelInput * multiplier;
     if (turboCharged && maxTurboChargePsi > 0)
-        producedTorqueAsNM *= 1.0f + (turboChargerCoEfficient - 1.0f) * clamp01(turboChargePsi / maxTurboChargePsi);
+        producedTorqueAsNM *=
+            1.0f + (turboChargerCoEfficient - 1.0f) * clamp01(turboChargePsi / maxTurboChargePsi);
     multiplier = 1;
 
     if (maxEngineRPM > 0) {

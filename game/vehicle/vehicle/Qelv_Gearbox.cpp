@@ -30,10 +30,18 @@ void Qelv_Gearbox::VehiclePhysicsStep() {
             AutomaticStep();
         } else if (transmissionType == TransmissionType::Automatic_DNRP) {
             switch (automaticGearSelector) {
-            case SemiAutomaticDNRPGear::D: currentGearState.gearState = GearState::InForwardGear; break;
-            case SemiAutomaticDNRPGear::N: currentGearState.gearState = GearState::Neutral; break;
-            case SemiAutomaticDNRPGear::R: currentGearState.gearState = GearState::InReverseGear; break;
-            case SemiAutomaticDNRPGear::P: currentGearState.gearState = GearState::Park; break;
+            case SemiAutomaticDNRPGear::D:
+                currentGearState.gearState = GearState::InForwardGear;
+                break;
+            case SemiAutomaticDNRPGear::N:
+                currentGearState.gearState = GearState::Neutral;
+                break;
+            case SemiAutomaticDNRPGear::R:
+                currentGearState.gearState = GearState::InReverseGear;
+                break;
+            case SemiAutomaticDNRPGear::P:
+                currentGearState.gearState = GearState::Park;
+                break;
             }
             AutomaticStep();
         }
@@ -100,7 +108,8 @@ void Qelv_Gearbox::AutomaticStep() {
 
 void Qelv_Gearbox::ShiftUp() {
     if (shiftingNow) return;
-    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::D)
+    if (transmissionType == TransmissionType::Automatic_DNRP &&
+        automaticGearSelector != SemiAutomaticDNRPGear::D)
         return;
     if (InReverse()) {
         StartShift(0);
@@ -111,7 +120,8 @@ void Qelv_Gearbox::ShiftUp() {
 
 void Qelv_Gearbox::ShiftDown() {
     if (shiftingNow) return;
-    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::D)
+    if (transmissionType == TransmissionType::Automatic_DNRP &&
+        automaticGearSelector != SemiAutomaticDNRPGear::D)
         return;
     if (currentGear - 1 >= 0)
         StartShift(currentGear - 1);
@@ -121,7 +131,8 @@ void Qelv_Gearbox::ShiftDown() {
 
 void Qelv_Gearbox::ShiftReverse() {
     if (shiftingNow) return;
-    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::R)
+    if (transmissionType == TransmissionType::Automatic_DNRP &&
+        automaticGearSelector != SemiAutomaticDNRPGear::R)
         return;
     auto* root = CarController();
     if (root && root->speed > 20) return;
@@ -180,15 +191,33 @@ std::vector<float> Qelv_Gearbox::GearRPMs() {
 
 void Qelv_Gearbox::InitGears(int totalGears) {
     switch (totalGears) {
-    case 1: gearRatios = {1.0f}; break;
-    case 2: gearRatios = {2.0f, 1.0f}; break;
-    case 3: gearRatios = {2.0f, 1.5f, 1.0f}; break;
-    case 4: gearRatios = {2.86f, 1.62f, 1.0f, 0.72f}; break;
-    case 5: gearRatios = {4.23f, 2.52f, 1.66f, 1.22f, 1.0f}; break;
-    case 6: gearRatios = {4.35f, 2.5f, 1.66f, 1.23f, 1.0f, 0.85f}; break;
-    case 7: gearRatios = {4.5f, 2.5f, 1.66f, 1.23f, 1.0f, 0.9f, 0.8f}; break;
-    case 8: gearRatios = {4.6f, 2.5f, 1.86f, 1.43f, 1.23f, 1.05f, 0.9f, 0.72f}; break;
-    default: gearRatios.assign(static_cast<std::size_t>(std::max(totalGears, 0)), 0.0f); break;
+    case 1:
+        gearRatios = {1.0f};
+        break;
+    case 2:
+        gearRatios = {2.0f, 1.0f};
+        break;
+    case 3:
+        gearRatios = {2.0f, 1.5f, 1.0f};
+        break;
+    case 4:
+        gearRatios = {2.86f, 1.62f, 1.0f, 0.72f};
+        break;
+    case 5:
+        gearRatios = {4.23f, 2.52f, 1.66f, 1.22f, 1.0f};
+        break;
+    case 6:
+        gearRatios = {4.35f, 2.5f, 1.66f, 1.23f, 1.0f, 0.85f};
+        break;
+    case 7:
+        gearRatios = {4.5f, 2.5f, 1.66f, 1.23f, 1.0f, 0.9f, 0.8f};
+        break;
+    case 8:
+        gearRatios = {4.6f, 2.5f, 1.86f, 1.43f, 1.23f, 1.05f, 0.9f, 0.72f};
+        break;
+    default:
+        gearRatios.assign(static_cast<std::size_t>(std::max(totalGears, 0)), 0.0f);
+        break;
     }
     currentGear = vl::math::clamp(currentGear, 0, std::max(GearCount() - 1, 0));
 }

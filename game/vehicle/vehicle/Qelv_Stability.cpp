@@ -81,12 +81,16 @@ void Qelv_Stability::Esp() {
     ESPEngaged = frontSliding || rearSliding;
     const float u = ESPIntensity * 0.1f;
     if (frontSliding && front->isBrake) {
-        if (auto* l = front->leftWheelCollider.get()) l->AddBrakeTorque(std::max(-sr, 0.0f) * front->maxBrakeTorque * u);
-        if (auto* r = front->rightWheelCollider.get()) r->AddBrakeTorque(std::max(sr, 0.0f) * front->maxBrakeTorque * u);
+        if (auto* l = front->leftWheelCollider.get())
+            l->AddBrakeTorque(std::max(-sr, 0.0f) * front->maxBrakeTorque * u);
+        if (auto* r = front->rightWheelCollider.get())
+            r->AddBrakeTorque(std::max(sr, 0.0f) * front->maxBrakeTorque * u);
     }
     if (rearSliding && rear->isBrake) {
-        if (auto* l = rear->leftWheelCollider.get()) l->AddBrakeTorque(std::max(-sf, 0.0f) * rear->maxBrakeTorque * u);
-        if (auto* r = rear->rightWheelCollider.get()) r->AddBrakeTorque(std::max(sf, 0.0f) * rear->maxBrakeTorque * u);
+        if (auto* l = rear->leftWheelCollider.get())
+            l->AddBrakeTorque(std::max(-sf, 0.0f) * rear->maxBrakeTorque * u);
+        if (auto* r = rear->rightWheelCollider.get())
+            r->AddBrakeTorque(std::max(sf, 0.0f) * rear->maxBrakeTorque * u);
     }
 }
 
@@ -134,7 +138,8 @@ void Qelv_Stability::SteerHelper() {
     const Vec3 damped{v.x * (1.0f - 0.25f * q), v.y, v.z};
     body->setVelocity(t.transformDirection(damped));
     body->addForce(-t.right() * (damped.x * q * 0.1f), vl::ForceMode::VelocityChange);
-    body->addForce(t.right() * (q * (root->steerAngle / 40.0f) * clamp01((root->absoluteSpeed() - 10.0f) / 50.0f)),
+    body->addForce(t.right() *
+                       (q * (root->steerAngle / 40.0f) * clamp01((root->absoluteSpeed() - 10.0f) / 50.0f)),
                    vl::ForceMode::VelocityChange);
     const float d = v.z < 0 ? -1.0f : 1.0f;
     Vec3 w = body->angularVelocity();
@@ -157,7 +162,8 @@ void Qelv_Stability::TractionHelper() {
     angle = -std::asin(clamp(dot(cross(t.forward(), n), t.up()), -1.0f, 1.0f));
     angularVelo = body->angularVelocity().y;
     if (angle * front->steerAngle < 0)
-        front->tractionHelpedSidewaysStiffness = 1.0f - clamp01(tractionHelperStrength * std::fabs(angularVelo));
+        front->tractionHelpedSidewaysStiffness =
+            1.0f - clamp01(tractionHelperStrength * std::fabs(angularVelo));
     else
         front->tractionHelpedSidewaysStiffness = 1;
 }
@@ -206,6 +212,7 @@ void Qelv_Stability::DriftHelper() {
     const float d = static_cast<float>(root->direction);
     auto& t = transform();
     body->addRelativeTorque(Vec3::up() * (root->steerInput_P * d), vl::ForceMode::Acceleration);
-    body->addForceAtPosition(t.forward() * (3500.0f * s * s * std::min(std::fabs(10.0f * f2), 1.0f) * d), point);
+    body->addForceAtPosition(t.forward() * (3500.0f * s * s * std::min(std::fabs(10.0f * f2), 1.0f) * d),
+                             point);
     body->addForceAtPosition(t.right() * (1000.0f * s2 * d), point);
 }

@@ -4,8 +4,8 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
-#include "game/vehicle/audio/Qelv_AudioSource.h"
 #include "engine/physics/RigidBody.h"
+#include "game/vehicle/audio/Qelv_AudioSource.h"
 #include "game/vehicle/base/Qelv_GetBounds.h"
 #include "game/vehicle/manager/Qelv_SceneManager.h"
 #include "game/vehicle/skidmarks/Qelv_SkidmarksManager.h"
@@ -78,14 +78,14 @@ void Qelv_WheelCollider::ApplySteering(float angle) {
     w->setSteerAngle(angle * (vl::math::pi / 180.0f) * 2.55f * k);
 }
 
-void Qelv_WheelCollider::SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip,
-                                                  float asymptoteValue) {
+void Qelv_WheelCollider::SetFrictionCurvesForward(float extremumSlip, float extremumValue,
+                                                  float asymptoteSlip, float asymptoteValue) {
     forwardFrictionCurve = {extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, 0};
     forwardFrictionCurve_Def = forwardFrictionCurve;
 }
 
-void Qelv_WheelCollider::SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip,
-                                                   float asymptoteValue) {
+void Qelv_WheelCollider::SetFrictionCurvesSideways(float extremumSlip, float extremumValue,
+                                                   float asymptoteSlip, float asymptoteValue) {
     sidewaysFrictionCurve = {extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, 0};
     sidewaysFrictionCurve_Def = sidewaysFrictionCurve;
 }
@@ -121,12 +121,13 @@ void Qelv_WheelCollider::onFirstFrame() {
     }
     auto* root = CarController();
     if (root)
-        skidAudioSource = vl::refTo(Qelv_AudioSource::NewAudioSource(root->entity(), "Skid Sound AudioSource", 5, 50,
-                                                                     0, "", true, true, false));
+        skidAudioSource = vl::refTo(Qelv_AudioSource::NewAudioSource(root->entity(), "Skid Sound AudioSource",
+                                                                     5, 50, 0, "", true, true, false));
     // The model turns about the centre of what it shows, so it gets a pivot there.
     if (auto* model = wheelModel.get()) {
         vl::Bounds b;
-        const Vec3 centre = Qelv_GetBounds::TryGetBounds(*model, b) ? b.center : model->transform().position();
+        const Vec3 centre =
+            Qelv_GetBounds::TryGetBounds(*model, b) ? b.center : model->transform().position();
         auto& pivot = world().createEntity("Pivot_" + model->name(), model->parent());
         pivot.transform().setPositionAndRotation(centre, transform().rotation());
         model->setParent(&pivot, true);
@@ -148,7 +149,8 @@ void Qelv_WheelCollider::VehicleFrame() {
     vl::Quat rot;
     w->worldPose(pos, rot);
     auto& t = model->transform();
-    t.setPositionAndRotation(pos, transform().rotation() * vl::Quat::euler(wheelRotation, w->steerAngle(), 0));
+    t.setPositionAndRotation(pos,
+                             transform().rotation() * vl::Quat::euler(wheelRotation, w->steerAngle(), 0));
     const bool left = LocalPositionInRoot().x < 0;
     t.setPosition(t.position() + transform().right() * (left ? offset : -offset));
     if (camber != 0) t.rotateAround(t.position(), transform().forward(), left ? -camber : camber);
@@ -163,7 +165,8 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
     // Motor torque after the aids' cuts.
     const float t0 = motorTorque;
     float t = t0;
-    if (cutTractionESP != 0) t = std::max(t0 - std::max(0.0f, t0 * cutTractionESP * std::fabs(wheelSlipAmountSideways)), 0.0f);
+    if (cutTractionESP != 0)
+        t = std::max(t0 - std::max(0.0f, t0 * cutTractionESP * std::fabs(wheelSlipAmountSideways)), 0.0f);
     if (cutTractionTCS != 0 && std::fabs(wheelSlipAmountForward) > 0.05f) {
         if (w->rpm() >= 0)
             t -= std::max(0.0f, std::fabs(wheelSlipAmountForward) * cutTractionTCS * t);
@@ -220,12 +223,12 @@ void Qelv_WheelCollider::DetectGround() {
     if (!scene || !scene->terrainsInitialized) return;
     const auto* record = scene->TerrainOf(hit.collider);
     auto* terrain = record ? record->terrain.get() : nullptr;
-    if (!terrain || !terrain->data() || terrain->alphamapWidth() <= 0 || terrain->alphamapHeight() <= 0) return;
+    if (!terrain || !terrain->data() || terrain->alphamapWidth() <= 0 || terrain->alphamapHeight() <= 0)
+        return;
     const auto& data = *terrain->data();
     for (const auto& tf : materials->terrainFrictions) {
         if (!hit.material || tf.groundMaterial != hit.material->name) continue;
-        const Vec3 c = ConvertToSplatMapCoordinate(transform().position(), terrain->position(), terrain->size(),
-                                                   terrain->alphamapWidth(), terrain->alphamapHeight());
+        const Vec3 c = ConvertToSplatMapCoordinate(transform().position(), *terrain);
         // A wheel past the terrain's edge reads the edge texel.
         const int x = clamp(static_cast<int>(c.x), 0, terrain->alphamapWidth() - 1);
         const int z = clamp(static_cast<int>(c.z), 0, terrain->alphamapHeight() - 1);
@@ -237,6 +240,11 @@ void Qelv_WheelCollider::DetectGround() {
                           : 0;
         if (groundIndex < 0 || groundIndex >= static_cast<int>(materials->frictions.size())) groundIndex = 0;
     }
+}
+
+Vec3 Qelv_WheelCollider::ConvertToSplatMapCoordinate(Vec3 position, const vl::Terrain& terrain) {
+    return ConvertToSplatMapCoordinate(position, terrain.position(), terrain.size(), terrain.alphamapWidth(),
+                                       terrain.alphamapHeight());
 }
 
 Vec3 Qelv_WheelCollider::ConvertToSplatMapCoordinate(Vec3 position, Vec3 terrainPosition, Vec3 terrainSize,
@@ -252,7 +260,8 @@ void Qelv_WheelCollider::Frictions(float dt) {
     if (isGrounded) {
         wheelSlipAmountForward = vl::math::lerp(wheelSlipAmountForward, wheelHit.forwardSlip, k);
         wheelSlipAmountSideways = vl::math::lerp(wheelSlipAmountSideways, wheelHit.sidewaysSlip, k);
-        totalSlip = vl::math::lerp(totalSlip, std::fabs(wheelHit.forwardSlip) + std::fabs(wheelHit.sidewaysSlip), k);
+        totalSlip =
+            vl::math::lerp(totalSlip, std::fabs(wheelHit.forwardSlip) + std::fabs(wheelHit.sidewaysSlip), k);
     } else {
         wheelSlipAmountForward = vl::math::lerp(wheelSlipAmountForward, 0.0f, k);
         wheelSlipAmountSideways = vl::math::lerp(wheelSlipAmountSideways, 0.0f, k);
@@ -276,8 +285,10 @@ void Qelv_WheelCollider::Frictions(float dt) {
     w->setSidewaysFriction(sidewaysFrictionCurve);
     w->setWheelDampingRate(f.damp);
 
-    if (drawSkid) Skidmarks(dt, f.slip);
-    else lastSkidmark = -1;
+    if (drawSkid)
+        Skidmarks(dt, f.slip);
+    else
+        lastSkidmark = -1;
     SkidSound(f.slip, f.groundSound, f.volume);
     bumpForce = wheelHit.force - oldForce;
     oldForce = wheelHit.force;
@@ -295,8 +306,10 @@ void Qelv_WheelCollider::Drift(float dt) {
         forwardFrictionCurve.extremumValue = clamp(forwardFrictionCurve_Def.extremumValue - sqrVel, lo, hi);
         forwardFrictionCurve.asymptoteValue = clamp(forwardFrictionCurve_Def.asymptoteValue + sqrVel, lo, hi);
     } else {
-        forwardFrictionCurve.extremumValue = clamp(forwardFrictionCurve_Def.extremumValue - 2 * sqrVel, 0.5f * lo, hi);
-        forwardFrictionCurve.asymptoteValue = clamp(forwardFrictionCurve_Def.asymptoteValue - 2 * sqrVel, 0.5f * lo, hi);
+        forwardFrictionCurve.extremumValue =
+            clamp(forwardFrictionCurve_Def.extremumValue - 2 * sqrVel, 0.5f * lo, hi);
+        forwardFrictionCurve.asymptoteValue =
+            clamp(forwardFrictionCurve_Def.asymptoteValue - 2 * sqrVel, 0.5f * lo, hi);
     }
     sidewaysFrictionCurve.extremumValue = clamp(sidewaysFrictionCurve_Def.extremumValue - sqrVel,
                                                 minSidewaysStiffnessForDrift, maxSidewaysStiffnessForDrift);
@@ -309,11 +322,12 @@ void Qelv_WheelCollider::Skidmarks(float dt, float slipThreshold) {
     auto* body = root ? root->Rigid() : nullptr;
     const Vec3 velocity = body ? body->velocity() : Vec3::zero();
     const Vec3 p = wheelHit.point + velocity * dt;
-    if (totalSlip > slipThreshold && velocity.length() > 0.1f && isGrounded && wheelHit.normal != Vec3::zero() &&
-        wheelHit.point != Vec3::zero() && p != Vec3::zero() && p.length() > 0.1f) {
+    if (totalSlip > slipThreshold && velocity.length() > 0.1f && isGrounded &&
+        wheelHit.normal != Vec3::zero() && wheelHit.point != Vec3::zero() && p != Vec3::zero() &&
+        p.length() > 0.1f) {
         auto* skids = Qelv_SkidmarksManager::Instance();
-        lastSkidmark = skids ? skids->AddSkidMark(p, wheelHit.normal, totalSlip - slipThreshold, width, lastSkidmark,
-                                                  groundIndex)
+        lastSkidmark = skids ? skids->AddSkidMark(p, wheelHit.normal, totalSlip - slipThreshold, width,
+                                                  lastSkidmark, groundIndex)
                              : -1;
     } else {
         lastSkidmark = -1;
@@ -377,7 +391,7 @@ void Qelv_WheelCollider::AlignWheel() {
     vl::Bounds b;
     const Vec3 centre = Qelv_GetBounds::TryGetBounds(*model, b) ? b.center : model->transform().position();
     transform().setPosition(centre + transform().up() * (w->suspensionDistance() * scaleY *
-                                                        (1.0f - w->suspensionSpring().targetPosition)));
+                                                         (1.0f - w->suspensionSpring().targetPosition)));
     const float extent = Qelv_GetBounds::MaxBoundsExtent(*model);
     if (extent > 0 && scaleY != 0) w->setRadius(extent / scaleY);
 }

@@ -3,15 +3,16 @@
 // wheel on the same object, finds the ground material under it and sets the friction curves
 // from the ground-materials asset, adjusts them for drifting, reports skidmarks, plays its skid
 // sound and moves its visible model.
-#include "game/vehicle/base/Qelv_Component.h"
 #include "engine/physics/Wheel.h"
+#include "game/vehicle/base/Qelv_Component.h"
 
 #include <string>
 
 class Qelv_Axle;
 namespace vl {
 class Sound;
-}
+class Terrain;
+} // namespace vl
 
 class Qelv_WheelCollider : public Qelv_Component {
 public:
@@ -55,15 +56,17 @@ public:
     void CutTractionESP(float value);
     void CutTractionTCS(float value);
     void CutBrakeABS(float value);
-    void SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
+    void SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip,
+                                  float asymptoteValue);
     void SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip,
                                    float asymptoteValue);
     void Deflate();
     void Inflate();
     void AlignWheel();
     void Reload() override;
-    static vl::Vec3 ConvertToSplatMapCoordinate(vl::Vec3 position, vl::Vec3 terrainPosition, vl::Vec3 terrainSize,
-                                                int alphamapWidth, int alphamapHeight);
+    static vl::Vec3 ConvertToSplatMapCoordinate(vl::Vec3 position, const vl::Terrain& terrain);
+    static vl::Vec3 ConvertToSplatMapCoordinate(vl::Vec3 position, vl::Vec3 terrainPosition,
+                                                vl::Vec3 terrainSize, int alphamapWidth, int alphamapHeight);
 
     bool GroundedAndEnabled();
     // Position in the vehicle root's frame (front/rear and left/right tests use it).
