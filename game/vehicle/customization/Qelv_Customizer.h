@@ -4,7 +4,6 @@
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_Customizer : public Qelv_Component {
-public:
 protected:
     bool RegisterSlot(Qelv_CarController& root) override;
 };
