@@ -51,7 +51,8 @@ Bounds Collider::bounds() const {
     const Bounds local = localShapeBounds();
     Bounds out{t.transformPoint(center_ + local.center), Vec3::zero()};
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{(i & 1) ? local.extents.x : -local.extents.x, (i & 2) ? local.extents.y : -local.extents.y,
+        const Vec3 corner{(i & 1) ? local.extents.x : -local.extents.x,
+                          (i & 2) ? local.extents.y : -local.extents.y,
                           (i & 4) ? local.extents.z : -local.extents.z};
         out.encapsulate(t.transformPoint(center_ + local.center + corner));
     }

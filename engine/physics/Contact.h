@@ -20,17 +20,17 @@ class Entity;
 class RigidBody;
 
 struct ContactPoint {
-    Vec3 point;          // world, midway between the two surfaces
-    Vec3 normal;         // unit, from the other collider toward this one
+    Vec3 point;           // world, midway between the two surfaces
+    Vec3 normal;          // unit, from the other collider toward this one
     float separation = 0; // negative when penetrating (metres)
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Contact {
-    Collider* collider = nullptr;     // the other collider
-    Entity* entity = nullptr;         // its entity
-    RigidBody* body = nullptr;        // its body (null for static scenery)
+    Collider* collider = nullptr; // the other collider
+    Entity* entity = nullptr;     // its entity
+    RigidBody* body = nullptr;    // its body (null for static scenery)
     Collider* thisCollider = nullptr;
     std::vector<ContactPoint> points; // empty on end
     // Total impulse the solver applied this step on this side (N·s), along the normals:

@@ -17,8 +17,8 @@ constexpr float touchGap = 0.01f;
 
 Vec3 velocityAt(const detail::ColliderState& c, const btVector3& point) {
     if (!c.body || !c.body->rb) return Vec3::zero();
-    const btRigidBody& rb = *c.body->rb;
-    return fromBt(rb.getVelocityInLocalPoint(point - rb.getCenterOfMassPosition()));
+    const detail::BodyState& b = *c.body;
+    return fromBt(b.preLinear + b.preAngular.cross(point - b.preCom));
 }
 
 // The entities whose components hear about a collider: its own and its body's.
@@ -59,7 +59,8 @@ void PhysicsWorld::Impl::collectContacts(std::map<detail::PairKey, detail::PairR
                 rec.a = a->collider;
                 rec.b = b->collider;
                 rec.trigger = trigger;
-                rec.relativeVelocity = velocityAt(*a, pt.m_positionWorldOnB) - velocityAt(*b, pt.m_positionWorldOnB);
+                rec.relativeVelocity =
+                    velocityAt(*a, pt.m_positionWorldOnB) - velocityAt(*b, pt.m_positionWorldOnB);
             }
             // Bullet's normal points from body1 toward body0; seen from `a` it points from b to a.
             const btVector3 n = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
@@ -89,9 +90,12 @@ void PhysicsWorld::Impl::reportContacts(std::map<detail::PairKey, detail::PairRe
             if (rec.trigger) {
                 forReceivers(self, [&](Entity& e) {
                     forComponents(e, [&](Component& c) {
-                        if (phase == Phase::Begin) ComponentHooks::triggerEnter(c, other);
-                        else if (phase == Phase::Stay) ComponentHooks::triggerStay(c, other);
-                        else ComponentHooks::triggerExit(c, other);
+                        if (phase == Phase::Begin)
+                            ComponentHooks::triggerEnter(c, other);
+                        else if (phase == Phase::Stay)
+                            ComponentHooks::triggerStay(c, other);
+                        else
+                            ComponentHooks::triggerExit(c, other);
                     });
                 });
                 continue;
@@ -111,14 +115,20 @@ void PhysicsWorld::Impl::reportContacts(std::map<detail::PairKey, detail::PairRe
                         std::swap(p.thisCollider, p.otherCollider);
                     }
             } else {
-                auto vel = [](Collider& c) { RigidBody* b = c.attachedBody(); return b ? b->velocity() : Vec3::zero(); };
+                auto vel = [](Collider& c) {
+                    RigidBody* b = c.attachedBody();
+                    return b ? b->velocity() : Vec3::zero();
+                };
                 contact.relativeVelocity = vel(self) - vel(other);
             }
             forReceivers(self, [&](Entity& e) {
                 forComponents(e, [&](Component& c) {
-                    if (phase == Phase::Begin) ComponentHooks::contactBegin(c, contact);
-                    else if (phase == Phase::Stay) ComponentHooks::contactStay(c, contact);
-                    else ComponentHooks::contactEnd(c, contact);
+                    if (phase == Phase::Begin)
+                        ComponentHooks::contactBegin(c, contact);
+                    else if (phase == Phase::Stay)
+                        ComponentHooks::contactStay(c, contact);
+                    else
+                        ComponentHooks::contactEnd(c, contact);
                 });
             });
         }

@@ -1,6 +1,6 @@
 #include "engine/physics/Joint.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsImpl.h"
 #include "engine/physics/RigidBody.h"
 
 #include <algorithm>
@@ -75,6 +75,17 @@ void SixAxisJoint::setBreakForce(float newtons) {
 void SixAxisJoint::setBreakTorque(float newtonMetres) {
     breakTorque_ = newtonMetres > 0 ? newtonMetres : 0;
     changed();
+}
+
+void SixAxisJoint::repair() {
+    if (!broken_) return;
+    broken_ = false;
+    if (auto w = link_.world.lock()) {
+        if (auto* state = link_.state) state->haveFrame = false;
+        w->markDirty(*this);
+    } else if (isActiveAndEnabled()) {
+        if (auto* w2 = PhysicsWorld::of(entity())) w2->add(*this);
+    }
 }
 
 void SixAxisJoint::changed() {

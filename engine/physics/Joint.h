@@ -66,6 +66,8 @@ public:
     float breakTorque() const { return breakTorque_; }
     void setBreakTorque(float newtonMetres);
     bool broken() const { return broken_; }
+    // Clears a break: the joint is rebuilt where the body now stands and acts again.
+    void repair();
     Event<SixAxisJoint&> onBreak;
 
     bool inWorld() const { return link_.state != nullptr && !link_.world.expired(); }

@@ -52,11 +52,12 @@ inline std::optional<RayHit> sphereCast(World& w, Vec3 origin, float radius, Vec
                                         float maxDistance = 1e6f, const QueryFilter& filter = {}) {
     return activeWorld(w).sphereCast(origin, radius, direction, maxDistance, filter);
 }
-inline std::vector<Collider*> overlapSphere(World& w, Vec3 center, float radius, const QueryFilter& filter = {}) {
+inline std::vector<Collider*> overlapSphere(World& w, Vec3 center, float radius,
+                                            const QueryFilter& filter = {}) {
     return activeWorld(w).overlapSphere(center, radius, filter);
 }
-inline std::vector<Collider*> overlapBox(World& w, Vec3 center, Vec3 halfExtents, Quat rotation = Quat::identity(),
-                                         const QueryFilter& filter = {}) {
+inline std::vector<Collider*> overlapBox(World& w, Vec3 center, Vec3 halfExtents,
+                                         Quat rotation = Quat::identity(), const QueryFilter& filter = {}) {
     return activeWorld(w).overlapBox(center, halfExtents, rotation, filter);
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // Internal to the physics module: the Bullet objects behind the components and the world.
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/Wheel.h"
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <map>
@@ -22,10 +22,18 @@
 
 namespace vl {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 namespace detail {
 
@@ -37,14 +45,14 @@ struct BodyState;
 struct ColliderState {
     Collider* collider = nullptr;
     std::uint64_t serial = 0;
-    BodyState* body = nullptr;       // attached body, or null for static scenery
-    int childIndex = -1;             // in the body's compound (solid colliders of a body)
+    BodyState* body = nullptr; // attached body, or null for static scenery
+    int childIndex = -1;       // in the body's compound (solid colliders of a body)
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> triangles; // kept alive for a triangle-mesh shape
-    std::vector<float> heights;                 // kept alive for a heightfield shape
-    std::unique_ptr<btCollisionObject> object;  // own object: static scenery or a trigger
-    float volume = 0;                // for the body's mass split
-    Vec3 shapeOffset;                // heightfield: object origin relative to the corner
+    std::vector<float> heights;                // kept alive for a heightfield shape
+    std::unique_ptr<btCollisionObject> object; // own object: static scenery or a trigger
+    float volume = 0;                          // for the body's mass split
+    Vec3 shapeOffset;                          // heightfield: object origin relative to the corner
     bool dirty = true;
     unsigned poseVersion = ~0u;
     unsigned dataVersion = 0;
@@ -66,7 +74,7 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder; // a body without colliders
     std::unique_ptr<btRigidBody> rb;
-    std::vector<ColliderState*> children;       // compound children in index order
+    std::vector<ColliderState*> children; // compound children in index order
     std::vector<ColliderState*> attachedTriggers;
     std::vector<WheelState*> wheels;
     bool dirty = true;
@@ -74,7 +82,9 @@ struct BodyState {
     unsigned writtenVersion = ~0u; // entity transform version after our last write
     int layer = 0;
     LayerMask exclude = 0;
-    Vec3 com;                      // centre of mass in the entity frame
+    Vec3 com; // centre of mass in the entity frame
+    // Velocities going into the solver (contacts report the approach, not the rebound).
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
 };
 
 struct JointState {
@@ -85,7 +95,7 @@ struct JointState {
     BodyState* b = nullptr;
     bool dirty = true;
     bool haveFrame = false;
-    btTransform frameB;            // kept across rebuilds
+    btTransform frameB; // kept across rebuilds
 };
 
 // One side of a candidate pair, as the filter sees it.
@@ -107,7 +117,7 @@ struct PairRecord {
     bool trigger = false;
     std::vector<ContactPoint> points; // from a's side
     Vec3 impulseOnA;
-    Vec3 relativeVelocity;            // a relative to b
+    Vec3 relativeVelocity; // a relative to b
 };
 
 } // namespace detail
@@ -118,7 +128,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     PhysicsSettings* settings = nullptr;
-    PhysicsSettings ownSettings;     // used when the world has none installed
+    PhysicsSettings ownSettings; // used when the world has none installed
     unsigned settingsVersion = ~0u;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -191,8 +201,8 @@ struct PhysicsWorld::Impl {
         Wheel* wheel = nullptr;
         bool active = false, grounded = false;
         Vec3 mount, up, forward;
-        float distance = 0, extension = 0, spin = 0;
-        btVector3 point{0, 0, 0}, normal{0, 1, 0};
+        float distance = 0, extension = 0, spin = 0, load = 0, distanceRate = 0;
+        btVector3 point{0, 0, 0}, normal{0, 1, 0}, bottom{0, 0, 0}, app{0, 0, 0};
         detail::ColliderState* ground = nullptr;
         WheelHit hit;
     };

@@ -7,10 +7,14 @@ namespace vl {
 
 float combineMaterialValue(float a, PhysicsMaterial::Combine ma, float b, PhysicsMaterial::Combine mb) {
     switch (std::max(ma, mb)) {
-    case PhysicsMaterial::Combine::Average: return 0.5f * (a + b);
-    case PhysicsMaterial::Combine::Minimum: return std::min(a, b);
-    case PhysicsMaterial::Combine::Multiply: return a * b;
-    case PhysicsMaterial::Combine::Maximum: return std::max(a, b);
+    case PhysicsMaterial::Combine::Average:
+        return 0.5f * (a + b);
+    case PhysicsMaterial::Combine::Minimum:
+        return std::min(a, b);
+    case PhysicsMaterial::Combine::Multiply:
+        return a * b;
+    case PhysicsMaterial::Combine::Maximum:
+        return std::max(a, b);
     }
     return 0.5f * (a + b);
 }

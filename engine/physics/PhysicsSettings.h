@@ -18,6 +18,9 @@ public:
     // A body sleeps after about 2 s below both thresholds.
     float sleepLinearThreshold = 0.05f;  // m/s
     float sleepAngularThreshold = 0.05f; // rad/s
+    // The time a body must stay below the thresholds is the solver's own (about 2 s); this
+    // field is kept for code that sets it and has no effect.
+    float sleepTime = 2.0f;
     // For colliders without a material. Two touching surfaces combine as the geometric mean
     // sqrt(a·b) of their frictions and of their bouncinesses (the value itself when both sides
     // match); the materials' Combine modes are kept as data.

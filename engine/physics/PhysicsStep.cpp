@@ -14,12 +14,14 @@ namespace vl {
 namespace {
 
 btVector3 linearFactor(std::uint32_t c) {
-    return {(c & BodyConstraints::FreezePositionX) ? 0.0f : 1.0f, (c & BodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+    return {(c & BodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            (c & BodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
             (c & BodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
 }
 
 btVector3 angularFactor(std::uint32_t c) {
-    return {(c & BodyConstraints::FreezeRotationX) ? 0.0f : 1.0f, (c & BodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+    return {(c & BodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            (c & BodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
             (c & BodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
@@ -39,6 +41,15 @@ void PhysicsWorld::step(float dt) {
     m.removedSerials.clear();
     m.sync();
     m.preStep(dt);
+    for (auto& b : m.bodies)
+        if (b->inBullet) {
+            // Gravity is part of the approach speed of a falling body.
+            const btVector3 g =
+                b->body->isKinematic() ? btVector3(0, 0, 0) : b->rb->getGravity() * b->rb->getLinearFactor();
+            b->preLinear = b->rb->getLinearVelocity() + g * dt;
+            b->preAngular = b->rb->getAngularVelocity();
+            b->preCom = b->rb->getCenterOfMassPosition();
+        }
     m.dynamics->stepSimulation(dt, 0, dt);
     m.postStep();
     m.checkJoints();
@@ -117,9 +128,11 @@ void PhysicsWorld::Impl::applyBodyInputs(detail::BodyState& b, float dt) {
     Vec3 w = B.angularVelocity_ / (1.0f + B.angularDrag_ * dt);
     if (pending.any) {
         const float invMass = 1.0f / B.mass_;
-        const Vec3 dv = (pending.force * invMass + pending.accel) * dt + pending.impulse * invMass + pending.dv;
+        const Vec3 dv =
+            (pending.force * invMass + pending.accel) * dt + pending.impulse * invMass + pending.dv;
         const btMatrix3x3& iinv = rb.getInvInertiaTensorWorld();
-        const Vec3 dw = fromBt(iinv * toBt(pending.torque * dt + pending.angImpulse)) + pending.angAccel * dt + pending.angDv;
+        const Vec3 dw = fromBt(iinv * toBt(pending.torque * dt + pending.angImpulse)) +
+                        pending.angAccel * dt + pending.angDv;
         v += fromBt(toBt(dv) * lf);
         w += fromBt(toBt(dw) * af);
     }

@@ -44,7 +44,8 @@ btTransform PhysicsWorld::Impl::bodyTransform(const detail::BodyState& b) const 
 btTransform PhysicsWorld::Impl::colliderTransform(const detail::ColliderState& c) const {
     const Transform& t = c.collider->transform();
     const Quat q = t.rotation();
-    if (c.collider->kind() == ShapeKind::Heightfield) return btTransform(toBt(q), toBt(t.position() + q * c.shapeOffset));
+    if (c.collider->kind() == ShapeKind::Heightfield)
+        return btTransform(toBt(q), toBt(t.position() + q * c.shapeOffset));
     return btTransform(toBt(q), toBt(t.position() + q * mul(c.collider->center(), t.lossyScale())));
 }
 
@@ -77,9 +78,12 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
             if (i != axis) across = std::max(across, std::fabs(scale[i]));
         const float r = cap.radius() * across;
         const float h = std::max(cap.height() * std::fabs(scale[axis]) - 2 * r, 0.0f);
-        if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, h);
-        else if (axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-        else c.shape = std::make_unique<btCapsuleShape>(r, h);
+        if (axis == 0)
+            c.shape = std::make_unique<btCapsuleShapeX>(r, h);
+        else if (axis == 2)
+            c.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+        else
+            c.shape = std::make_unique<btCapsuleShape>(r, h);
         c.volume = pi * r * r * h + 4.0f / 3.0f * pi * r * r * r;
         break;
     }
@@ -87,7 +91,8 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
         auto& mc = static_cast<MeshCollider&>(col);
         std::string why;
         if (!mc.mesh() || !mc.mesh()->valid(&why)) {
-            log.error("Convex mesh collider on " + col.entity().name() + " skipped: " + (mc.mesh() ? why : "no mesh"));
+            log.error("Convex mesh collider on " + col.entity().name() +
+                      " skipped: " + (mc.mesh() ? why : "no mesh"));
             return;
         }
         auto hull = std::make_unique<btConvexHullShape>();
@@ -105,7 +110,9 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
         std::string why;
         if (!mc.mesh() || !mc.mesh()->valid(&why) || mc.mesh()->indices.empty()) {
             log.error("Triangle mesh collider on " + col.entity().name() + " skipped: " +
-                      (!mc.mesh() ? std::string("no mesh") : why.empty() ? std::string("no triangles") : why));
+                      (!mc.mesh()    ? std::string("no mesh")
+                       : why.empty() ? std::string("no triangles")
+                                     : why));
             return;
         }
         c.triangles = std::make_unique<btTriangleMesh>();
@@ -133,9 +140,10 @@ void PhysicsWorld::Impl::buildColliderShape(detail::ColliderState& c) {
             hi = std::max(hi, c.heights[i]);
         }
         if (hi - lo < 1e-3f) hi = lo + 1e-3f;
-        auto shape = std::make_unique<btHeightfieldTerrainShape>(d->resolutionX(), d->resolutionZ(), c.heights.data(),
-                                                                  lo, hi, 1, false);
-        shape->setLocalScaling(btVector3(size.x / (d->resolutionX() - 1), 1.0f, size.z / (d->resolutionZ() - 1)));
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(d->resolutionX(), d->resolutionZ(),
+                                                                 c.heights.data(), lo, hi, 1, false);
+        shape->setLocalScaling(
+            btVector3(size.x / (d->resolutionX() - 1), 1.0f, size.z / (d->resolutionZ() - 1)));
         c.shapeOffset = {size.x * 0.5f, (lo + hi) * 0.5f, size.z * 0.5f};
         c.dataVersion = d->version();
         c.shape = std::move(shape);
@@ -177,10 +185,13 @@ void PhysicsWorld::Impl::rebuildStatic(detail::ColliderState& c) {
     c.object->setRestitution(surfaceValue(m ? m->bounciness : cfg().defaultBounciness));
     int flags = c.object->getCollisionFlags();
     if (c.collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (c.body) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    else flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (c.body)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
     c.object->setCollisionFlags(flags);
-    c.object->forceActivationState(c.body || c.collider->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    c.object->forceActivationState(c.body || c.collider->isTrigger() ? DISABLE_DEACTIVATION
+                                                                     : ISLAND_SLEEPING);
     c.object->setWorldTransform(colliderTransform(c));
     c.layer = c.collider->entity().layer();
     c.poseVersion = c.collider->transform().version();
@@ -210,7 +221,8 @@ void PhysicsWorld::Impl::rebuildBody(detail::BodyState& b) {
     for (auto* c : b.children) {
         const Transform& ct = c->collider->transform();
         const Quat rel = bodyInv * ct.rotation();
-        const Vec3 pos = bodyInv * (ct.position() - bodyPos) + rel * mul(c->collider->center(), ct.lossyScale());
+        const Vec3 pos =
+            bodyInv * (ct.position() - bodyPos) + rel * mul(c->collider->center(), ct.lossyScale());
         poses.push_back({pos, rel});
         const float v = std::max(c->volume, 1e-9f);
         totalVolume += v;
@@ -222,7 +234,8 @@ void PhysicsWorld::Impl::rebuildBody(detail::BodyState& b) {
     const float mass = body.mass_;
     btVector3 inertia(0, 0, 0);
     btCollisionShape* shape = nullptr;
-    b.compound = std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
+    b.compound =
+        std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
     if (b.children.empty()) {
         if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.01f);
         shape = b.placeholder.get();
@@ -252,7 +265,8 @@ void PhysicsWorld::Impl::rebuildBody(detail::BodyState& b) {
             for (int row = 0; row < 3; ++row)
                 tensor[row] += rotated[row] + shift[row] * m;
         }
-        inertia = btVector3(std::max(tensor[0][0], 1e-7f), std::max(tensor[1][1], 1e-7f), std::max(tensor[2][2], 1e-7f));
+        inertia = btVector3(std::max(tensor[0][0], 1e-7f), std::max(tensor[1][1], 1e-7f),
+                            std::max(tensor[2][2], 1e-7f));
         shape = b.compound.get();
     }
     body.inertia_ = fromBt(inertia);
@@ -272,7 +286,8 @@ void PhysicsWorld::Impl::rebuildBody(detail::BodyState& b) {
     const auto& mat = b.children.empty() ? nullptr : b.children.front()->collider->sharedMaterial();
     rb.setFriction(surfaceValue(mat ? mat->dynamicFriction : cfg().defaultFriction));
     rb.setRestitution(surfaceValue(mat ? mat->bounciness : cfg().defaultBounciness));
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (body.kinematic_) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -317,7 +332,8 @@ void PhysicsWorld::Impl::rebuildJoint(detail::JointState& j) {
     RigidBody* own = joint.get<RigidBody>();
     j.a = own && own->link_.state && own->link_.world.lock().get() == &owner ? own->link_.state : nullptr;
     RigidBody* other = joint.connectedBody();
-    j.b = other && other->link_.state && other->link_.world.lock().get() == &owner ? other->link_.state : nullptr;
+    j.b = other && other->link_.state && other->link_.world.lock().get() == &owner ? other->link_.state
+                                                                                   : nullptr;
     if (!j.a || !j.a->rb || !j.a->inBullet) return;
     if (other && (!j.b || !j.b->rb || !j.b->inBullet)) return;
 
@@ -348,9 +364,15 @@ void PhysicsWorld::Impl::rebuildJoint(detail::JointState& j) {
     const float l = joint.linearLimit();
     for (int i = 0; i < 3; ++i) {
         switch (joint.motion(static_cast<SixAxisJoint::Axis>(i))) {
-        case JointMotion::Locked: linLo[i] = linHi[i] = 0; break;
-        case JointMotion::Limited: linLo[i] = -l, linHi[i] = l; break;
-        case JointMotion::Free: linLo[i] = 1, linHi[i] = -1; break;
+        case JointMotion::Locked:
+            linLo[i] = linHi[i] = 0;
+            break;
+        case JointMotion::Limited:
+            linLo[i] = -l, linHi[i] = l;
+            break;
+        case JointMotion::Free:
+            linLo[i] = 1, linHi[i] = -1;
+            break;
         }
     }
     const float deg = pi / 180.0f;
@@ -358,15 +380,24 @@ void PhysicsWorld::Impl::rebuildJoint(detail::JointState& j) {
     const float hi[3] = {joint.highAngularXLimit(), joint.angularYLimit(), joint.angularZLimit()};
     for (int i = 0; i < 3; ++i) {
         switch (joint.motion(static_cast<SixAxisJoint::Axis>(i + 3))) {
-        case JointMotion::Locked: angLo[i] = angHi[i] = 0; break;
-        case JointMotion::Limited: angLo[i] = lo[i] * deg, angHi[i] = hi[i] * deg; break;
-        case JointMotion::Free: angLo[i] = 1, angHi[i] = -1; break;
+        case JointMotion::Locked:
+            angLo[i] = angHi[i] = 0;
+            break;
+        case JointMotion::Limited:
+            angLo[i] = lo[i] * deg, angHi[i] = hi[i] * deg;
+            break;
+        case JointMotion::Free:
+            angLo[i] = 1, angHi[i] = -1;
+            break;
         }
     }
     j.constraint->setLinearLowerLimit(linLo);
     j.constraint->setLinearUpperLimit(linHi);
     j.constraint->setAngularLowerLimit(angLo);
     j.constraint->setAngularUpperLimit(angHi);
+    // Firm stops: the default error correction lets a swinging load drift off its anchor.
+    for (int axis = 0; axis < 6; ++axis)
+        j.constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
     const float breakLimit = std::min(joint.breakForce(), joint.breakTorque());
     if (std::isfinite(breakLimit)) j.constraint->setBreakingImpulseThreshold(breakLimit * lastDt);
     dynamics->addConstraint(j.constraint.get(), true);
@@ -378,7 +409,8 @@ void PhysicsWorld::Impl::refreshAllProxies() {
     for (auto& b : bodies)
         if (b->inBullet) {
             dynamics->removeRigidBody(b->rb.get());
-            dynamics->addRigidBody(b->rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            dynamics->addRigidBody(b->rb.get(), btBroadphaseProxy::DefaultFilter,
+                                   btBroadphaseProxy::AllFilter);
         }
     for (auto& c : colliders)
         if (c->object) {
@@ -391,7 +423,8 @@ void PhysicsWorld::Impl::resolveAttachments() {
     for (auto& cp : colliders) {
         detail::ColliderState& c = *cp;
         RigidBody* rb = c.collider->attachedBody();
-        detail::BodyState* target = rb && rb->link_.state && rb->link_.world.lock().get() == &owner ? rb->link_.state : nullptr;
+        detail::BodyState* target =
+            rb && rb->link_.state && rb->link_.world.lock().get() == &owner ? rb->link_.state : nullptr;
         if (target == c.body && !c.dirty) continue;
         forgetPairs(c.serial);
         detachFromBody(c);
@@ -399,10 +432,12 @@ void PhysicsWorld::Impl::resolveAttachments() {
         buildColliderShape(c);
         c.dirty = false;
         if (!c.shape) continue;
-        const bool concave = c.collider->kind() == ShapeKind::TriangleMesh || c.collider->kind() == ShapeKind::Heightfield;
+        const bool concave =
+            c.collider->kind() == ShapeKind::TriangleMesh || c.collider->kind() == ShapeKind::Heightfield;
         if (target && concave) {
-            owner.world().log().error("Collider on " + c.collider->entity().name() +
-                                      " is a triangle mesh or heightfield and cannot move with a body; it is skipped");
+            owner.world().log().error(
+                "Collider on " + c.collider->entity().name() +
+                " is a triangle mesh or heightfield and cannot move with a body; it is skipped");
             continue;
         }
         c.body = target;
@@ -417,14 +452,16 @@ void PhysicsWorld::Impl::resolveAttachments() {
     for (auto& wp : wheels) {
         detail::WheelState& w = *wp;
         RigidBody* rb = w.wheel->attachedBody();
-        detail::BodyState* target = rb && rb->link_.state && rb->link_.world.lock().get() == &owner ? rb->link_.state : nullptr;
+        detail::BodyState* target =
+            rb && rb->link_.state && rb->link_.world.lock().get() == &owner ? rb->link_.state : nullptr;
         if (target == w.body && !w.dirty) continue;
         if (w.body) std::erase(w.body->wheels, &w);
         w.body = target;
         w.dirty = false;
         if (target) {
             target->wheels.push_back(&w);
-            std::sort(target->wheels.begin(), target->wheels.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+            std::sort(target->wheels.begin(), target->wheels.end(),
+                      [](auto* a, auto* b) { return a->serial < b->serial; });
         }
     }
 }
@@ -455,7 +492,8 @@ void PhysicsWorld::Impl::syncPoses() {
         if (b.body->entity().layer() != b.layer) {
             b.layer = b.body->entity().layer();
             dynamics->removeRigidBody(b.rb.get());
-            dynamics->addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            dynamics->addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter,
+                                   btBroadphaseProxy::AllFilter);
             b.rb->setGravity(b.body->useGravity_ ? toBt(cfg().gravity) : btVector3(0, 0, 0));
         }
         const unsigned v = b.body->transform().version();

@@ -66,7 +66,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                         config.get());
     filter = std::make_unique<LayerFilter>(*this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     dynamics->setGravity(toBt(cfg().gravity));
@@ -117,15 +118,19 @@ void PhysicsWorld::refresh() {
 
 template <class Vec, class T> static auto findState(Vec& v, T* component) {
     return std::find_if(v.begin(), v.end(), [&](auto& s) {
-        if constexpr (std::is_same_v<T, RigidBody>) return s->body == component;
-        else if constexpr (std::is_same_v<T, Collider>) return s->collider == component;
-        else if constexpr (std::is_same_v<T, Wheel>) return s->wheel == component;
-        else return s->joint == component;
+        if constexpr (std::is_same_v<T, RigidBody>)
+            return s->body == component;
+        else if constexpr (std::is_same_v<T, Collider>)
+            return s->collider == component;
+        else if constexpr (std::is_same_v<T, Wheel>)
+            return s->wheel == component;
+        else
+            return s->joint == component;
     });
 }
 
 void PhysicsWorld::add(RigidBody& body) {
-    if (body.link_.state) return;
+    if (body.link_.state && !body.link_.world.expired()) return;
     auto s = std::make_unique<detail::BodyState>();
     s->body = &body;
     s->serial = impl_->nextSerial++;
@@ -172,7 +177,7 @@ void PhysicsWorld::remove(RigidBody& body) {
 }
 
 void PhysicsWorld::add(Collider& collider) {
-    if (collider.link_.state) return;
+    if (collider.link_.state && !collider.link_.world.expired()) return;
     auto s = std::make_unique<detail::ColliderState>();
     s->collider = &collider;
     s->serial = impl_->nextSerial++;
@@ -195,7 +200,7 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::add(Wheel& wheel) {
-    if (wheel.link_.state) return;
+    if (wheel.link_.state && !wheel.link_.world.expired()) return;
     auto s = std::make_unique<detail::WheelState>();
     s->wheel = &wheel;
     s->serial = impl_->nextSerial++;
@@ -214,7 +219,7 @@ void PhysicsWorld::remove(Wheel& wheel) {
 }
 
 void PhysicsWorld::add(SixAxisJoint& joint) {
-    if (joint.link_.state) return;
+    if (joint.link_.state && !joint.link_.world.expired()) return;
     auto s = std::make_unique<detail::JointState>();
     s->joint = &joint;
     s->serial = impl_->nextSerial++;
@@ -233,7 +238,8 @@ void PhysicsWorld::remove(SixAxisJoint& joint) {
 }
 
 void PhysicsWorld::add(Terrain& terrain) {
-    if (std::find(terrains_.begin(), terrains_.end(), &terrain) == terrains_.end()) terrains_.push_back(&terrain);
+    if (std::find(terrains_.begin(), terrains_.end(), &terrain) == terrains_.end())
+        terrains_.push_back(&terrain);
 }
 
 void PhysicsWorld::remove(Terrain& terrain) {
@@ -278,19 +284,23 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 
 void PhysicsWorld::Impl::forgetPairs(std::uint64_t serial) {
     for (auto it = previousPairs.begin(); it != previousPairs.end();)
-        if (it->first.a == serial || it->first.b == serial) it = previousPairs.erase(it);
-        else ++it;
+        if (it->first.a == serial || it->first.b == serial)
+            it = previousPairs.erase(it);
+        else
+            ++it;
     removedSerials.push_back(serial);
 }
 
 detail::BodyState* PhysicsWorld::Impl::bodyOf(const btCollisionObject* o) const {
     if (o->getUserIndex() == detail::BodyObject) return static_cast<detail::BodyState*>(o->getUserPointer());
-    if (o->getUserIndex() == detail::ColliderObject) return static_cast<detail::ColliderState*>(o->getUserPointer())->body;
+    if (o->getUserIndex() == detail::ColliderObject)
+        return static_cast<detail::ColliderState*>(o->getUserPointer())->body;
     return nullptr;
 }
 
 detail::ColliderState* PhysicsWorld::Impl::colliderOf(const btCollisionObject* o, int childIndex) const {
-    if (o->getUserIndex() == detail::ColliderObject) return static_cast<detail::ColliderState*>(o->getUserPointer());
+    if (o->getUserIndex() == detail::ColliderObject)
+        return static_cast<detail::ColliderState*>(o->getUserPointer());
     if (o->getUserIndex() != detail::BodyObject) return nullptr;
     auto* b = static_cast<detail::BodyState*>(o->getUserPointer());
     if (b->children.empty()) return nullptr;

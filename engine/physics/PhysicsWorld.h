@@ -40,7 +40,7 @@ struct RayHit {
     RigidBody* body = nullptr;
     Vec3 point;
     Vec3 normal;
-    float distance = 0;       // from the origin along the direction (metres)
+    float distance = 0; // from the origin along the direction (metres)
 };
 
 struct PhysicsStats {

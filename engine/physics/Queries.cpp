@@ -27,18 +27,22 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         detail::ColliderState* c = impl.colliderOf(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
-        if (!c || !impl.accepts(*c, spec) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (!c || !impl.accepts(*c, spec) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         best.collider = c;
         best.fraction = r.m_hitFraction;
-        best.normal = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        best.normal = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-    AllRays(PhysicsWorld::Impl& impl, const PhysicsWorld::Impl::RaySpec& spec, std::vector<PhysicsWorld::Impl::RawHit>& out)
+    AllRays(PhysicsWorld::Impl& impl, const PhysicsWorld::Impl::RaySpec& spec,
+            std::vector<PhysicsWorld::Impl::RawHit>& out)
         : impl(impl), spec(spec), out(out) {}
     PhysicsWorld::Impl& impl;
     const PhysicsWorld::Impl::RaySpec& spec;
@@ -52,8 +56,9 @@ struct AllRays : btCollisionWorld::RayResultCallback {
         detail::ColliderState* c = impl.colliderOf(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
         if (!c || !impl.accepts(*c, spec)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // One hit per collider: its nearest.
         for (auto& h : out)
             if (h.collider == c) {
@@ -66,7 +71,8 @@ struct AllRays : btCollisionWorld::RayResultCallback {
 };
 
 struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
-    ClosestSweep(PhysicsWorld::Impl& impl, const PhysicsWorld::Impl::RaySpec& spec) : impl(impl), spec(spec) {}
+    ClosestSweep(PhysicsWorld::Impl& impl, const PhysicsWorld::Impl::RaySpec& spec)
+        : impl(impl), spec(spec) {}
     PhysicsWorld::Impl& impl;
     const PhysicsWorld::Impl::RaySpec& spec;
     PhysicsWorld::Impl::RawHit best;
@@ -77,19 +83,22 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         detail::ColliderState* c = impl.colliderOf(r.m_hitCollisionObject, childIndexOf(r.m_localShapeInfo));
-        if (!c || !impl.accepts(*c, spec) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (!c || !impl.accepts(*c, spec) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         best.collider = c;
         best.fraction = r.m_hitFraction;
         best.point = r.m_hitPointLocal;
-        best.normal = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        best.normal = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    Overlaps(PhysicsWorld::Impl& impl, const PhysicsWorld::Impl::RaySpec& spec, const btCollisionObject& probe)
+    Overlaps(PhysicsWorld::Impl& impl, const PhysicsWorld::Impl::RaySpec& spec,
+             const btCollisionObject& probe)
         : impl(impl), spec(spec), probe(probe) {}
     PhysicsWorld::Impl& impl;
     const PhysicsWorld::Impl::RaySpec& spec;
@@ -102,7 +111,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
         const bool probeFirst = w0->getCollisionObject() == &probe;
         const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         detail::ColliderState* c = impl.colliderOf(other, probeFirst ? index1 : index0);
-        if (c && impl.accepts(*c, spec) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        if (c && impl.accepts(*c, spec) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
         return 0;
     }
 };
@@ -118,7 +128,8 @@ bool PhysicsWorld::Impl::accepts(const detail::ColliderState& c, const RaySpec& 
     return true;
 }
 
-bool PhysicsWorld::Impl::rayClosest(const btVector3& from, const btVector3& to, const RaySpec& spec, RawHit& out) {
+bool PhysicsWorld::Impl::rayClosest(const btVector3& from, const btVector3& to, const RaySpec& spec,
+                                    RawHit& out) {
     ClosestRay cb(*this, spec);
     dynamics->rayTest(from, to, cb);
     if (!cb.best.collider) return false;
@@ -127,7 +138,8 @@ bool PhysicsWorld::Impl::rayClosest(const btVector3& from, const btVector3& to, 
     return true;
 }
 
-void PhysicsWorld::Impl::rayAll(const btVector3& from, const btVector3& to, const RaySpec& spec, std::vector<RawHit>& out) {
+void PhysicsWorld::Impl::rayAll(const btVector3& from, const btVector3& to, const RaySpec& spec,
+                                std::vector<RawHit>& out) {
     AllRays cb(*this, spec, out);
     dynamics->rayTest(from, to, cb);
     for (auto& h : out)
@@ -160,12 +172,14 @@ PhysicsWorld::Impl::RaySpec specOf(const QueryFilter& f) {
 
 bool usable(Vec3 origin, Vec3 direction, float maxDistance) {
     const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
-                        std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z);
+                        std::isfinite(direction.x) && std::isfinite(direction.y) &&
+                        std::isfinite(direction.z);
     return finite && direction.lengthSquared() > 1e-12f && maxDistance > 0 && !std::isnan(maxDistance);
 }
 } // namespace
 
-std::optional<RayHit> PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
+std::optional<RayHit> PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance,
+                                            const QueryFilter& filter) {
     if (!usable(origin, direction, maxDistance)) return std::nullopt;
     impl_->sync();
     maxDistance = std::min(maxDistance, 1e6f);
@@ -175,7 +189,8 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float m
     return impl_->toHit(h, maxDistance);
 }
 
-std::vector<RayHit> PhysicsWorld::rayCastAll(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
+std::vector<RayHit> PhysicsWorld::rayCastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                             const QueryFilter& filter) {
     std::vector<RayHit> out;
     if (!usable(origin, direction, maxDistance)) return out;
     impl_->sync();
@@ -210,8 +225,8 @@ std::optional<RayHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 d
     return impl_->toHit(cb.best, maxDistance);
 }
 
-static std::vector<Collider*> overlapWith(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& xf,
-                                          const QueryFilter& filter) {
+static std::vector<Collider*> overlapWith(PhysicsWorld::Impl& impl, btCollisionShape& shape,
+                                          const btTransform& xf, const QueryFilter& filter) {
     impl.sync();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -233,7 +248,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, co
     return overlapWith(*impl_, sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), filter);
 }
 
-std::vector<Collider*> PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, const QueryFilter& filter) {
+std::vector<Collider*> PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
+                                                const QueryFilter& filter) {
     if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0)) return {};
     btBoxShape box(toBt(halfExtents));
     return overlapWith(*impl_, box, btTransform(toBt(rotation.normalized()), toBt(center)), filter);

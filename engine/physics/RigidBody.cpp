@@ -1,10 +1,30 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vl {
+
+namespace {
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+} // namespace
+
+// A non-finite value would poison the whole simulation: it is refused with an error.
+bool RigidBody::accept(bool ok, const char* what) const {
+    if (!ok)
+        world().log().error(std::string("RigidBody on ") + entity().name() + ": ignored a non-finite " +
+                            what);
+    return ok;
+}
 
 RigidBody::RigidBody(const RigidBody& o)
     : Copyable<RigidBody>(o), mass_(o.mass_), drag_(o.drag_), angularDrag_(o.angularDrag_),
@@ -14,6 +34,7 @@ RigidBody::RigidBody(const RigidBody& o)
       interpolation_(o.interpolation_), recordForces_(o.recordForces_) {}
 
 void RigidBody::setMass(float kg) {
+    if (!accept(std::isfinite(kg), "mass")) return;
     mass_ = std::max(kg, 1e-7f);
     if (auto w = link_.world.lock()) w->markDirty(*this);
 }
@@ -25,6 +46,7 @@ Vec3 RigidBody::centerOfMass() const {
 }
 
 void RigidBody::setCenterOfMass(Vec3 local) {
+    if (!accept(finite(local), "centre of mass")) return;
     comOverride_ = local;
     if (auto w = link_.world.lock()) w->markDirty(*this);
 }
@@ -44,11 +66,13 @@ Vec3 RigidBody::inertiaTensor() const {
 }
 
 void RigidBody::setVelocity(Vec3 v) {
+    if (!accept(finite(v), "velocity")) return;
     velocity_ = v;
     touched();
 }
 
 void RigidBody::setAngularVelocity(Vec3 w) {
+    if (!accept(finite(w), "angular velocity")) return;
     angularVelocity_ = w;
     touched();
 }
@@ -119,31 +143,37 @@ Quat RigidBody::rotation() const {
 }
 
 void RigidBody::setPosition(Vec3 p) {
+    if (!accept(finite(p), "pose")) return;
     transform().setPosition(p);
     touched();
 }
 
 void RigidBody::setRotation(Quat q) {
+    if (!accept(finite(q), "pose")) return;
     transform().setRotation(q.normalized());
     touched();
 }
 
 void RigidBody::setPose(Vec3 p, Quat q) {
+    if (!accept(finite(p) && finite(q), "pose")) return;
     transform().setPositionAndRotation(p, q.normalized());
     touched();
 }
 
 void RigidBody::movePosition(Vec3 p) {
+    if (!accept(finite(p), "pose")) return;
     movePosition_ = p;
     touched();
 }
 
 void RigidBody::moveRotation(Quat q) {
+    if (!accept(finite(q), "pose")) return;
     moveRotation_ = q.normalized();
     touched();
 }
 
 void RigidBody::movePose(Vec3 p, Quat q) {
+    if (!accept(finite(p) && finite(q), "pose")) return;
     movePosition_ = p;
     moveRotation_ = q.normalized();
     touched();
@@ -156,29 +186,48 @@ void RigidBody::record(AppliedForce::Kind kind, ForceMode mode, AppliedForce::Fr
 }
 
 void RigidBody::queueLinear(Vec3 f, ForceMode mode) {
+    if (!accept(finite(f), "force")) return;
     switch (mode) {
-    case ForceMode::Force: pending_.force += f; break;
-    case ForceMode::Acceleration: pending_.accel += f; break;
-    case ForceMode::Impulse: pending_.impulse += f; break;
-    case ForceMode::VelocityChange: pending_.dv += f; break;
+    case ForceMode::Force:
+        pending_.force += f;
+        break;
+    case ForceMode::Acceleration:
+        pending_.accel += f;
+        break;
+    case ForceMode::Impulse:
+        pending_.impulse += f;
+        break;
+    case ForceMode::VelocityChange:
+        pending_.dv += f;
+        break;
     }
     pending_.any = true;
     if (f != Vec3::zero()) touched();
 }
 
 void RigidBody::queueAngular(Vec3 t, ForceMode mode) {
+    if (!accept(finite(t), "torque")) return;
     switch (mode) {
-    case ForceMode::Force: pending_.torque += t; break;
-    case ForceMode::Acceleration: pending_.angAccel += t; break;
-    case ForceMode::Impulse: pending_.angImpulse += t; break;
-    case ForceMode::VelocityChange: pending_.angDv += t; break;
+    case ForceMode::Force:
+        pending_.torque += t;
+        break;
+    case ForceMode::Acceleration:
+        pending_.angAccel += t;
+        break;
+    case ForceMode::Impulse:
+        pending_.angImpulse += t;
+        break;
+    case ForceMode::VelocityChange:
+        pending_.angDv += t;
+        break;
     }
     pending_.any = true;
     if (t != Vec3::zero()) touched();
 }
 
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
-    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, false, worldCenterOfMass());
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, false,
+           worldCenterOfMass());
     queueLinear(force, mode);
 }
 
@@ -201,7 +250,8 @@ void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 }
 
 void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
-    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, false, worldCenterOfMass());
+    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, false,
+           worldCenterOfMass());
     queueAngular(torque, mode);
 }
 

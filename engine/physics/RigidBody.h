@@ -52,10 +52,10 @@ struct AppliedForce {
     Kind kind = Kind::Force;
     ForceMode mode = ForceMode::Force;
     Frame frame = Frame::World;
-    Vec3 value;       // as given (in `frame`)
-    Vec3 worldValue;  // converted to world axes
+    Vec3 value;      // as given (in `frame`)
+    Vec3 worldValue; // converted to world axes
     bool atPoint = false;
-    Vec3 point;       // world point (addForceAtPosition), else the centre of mass
+    Vec3 point; // world point (addForceAtPosition), else the centre of mass
 };
 
 class RigidBody : public Copyable<RigidBody> {
@@ -86,9 +86,9 @@ public:
     void setVelocity(Vec3 v);
     Vec3 angularVelocity() const { return angularVelocity_; }
     void setAngularVelocity(Vec3 w);
-    Vec3 localVelocity() const;             // velocity in the body frame
+    Vec3 localVelocity() const; // velocity in the body frame
     void setLocalVelocity(Vec3 v);
-    Vec3 localAngularVelocity() const;      // angular velocity in the body frame
+    Vec3 localAngularVelocity() const; // angular velocity in the body frame
     void setLocalAngularVelocity(Vec3 w);
     Vec3 pointVelocity(Vec3 worldPoint) const; // velocity of a world point moving with the body
     float maxAngularVelocity() const { return maxAngularVelocity_; }
@@ -144,21 +144,22 @@ protected:
 private:
     friend class PhysicsWorld;
     struct Pending {
-        Vec3 force, accel, impulse, dv;                 // linear, world
-        Vec3 torque, angAccel, angImpulse, angDv;       // angular, world
+        Vec3 force, accel, impulse, dv;           // linear, world
+        Vec3 torque, angAccel, angImpulse, angDv; // angular, world
         bool any = false;
     };
-    void record(AppliedForce::Kind kind, ForceMode mode, AppliedForce::Frame frame, Vec3 value,
-                Vec3 world, bool atPoint, Vec3 point);
+    void record(AppliedForce::Kind kind, ForceMode mode, AppliedForce::Frame frame, Vec3 value, Vec3 world,
+                bool atPoint, Vec3 point);
     void queueLinear(Vec3 worldForce, ForceMode mode);
     void queueAngular(Vec3 worldTorque, ForceMode mode);
     void touched(); // wakes the body and tells the world
+    bool accept(bool ok, const char* what) const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     std::optional<Vec3> comOverride_;
-    Vec3 autoCom_;                 // from the colliders (set by the world)
+    Vec3 autoCom_;                   // from the colliders (set by the world)
     Vec3 inertia_{0.4f, 0.4f, 0.4f}; // set by the world from the colliders
     Vec3 velocity_, angularVelocity_;
     float maxAngularVelocity_ = 7.0f;

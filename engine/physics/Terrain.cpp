@@ -9,8 +9,9 @@
 namespace vl {
 
 TerrainData::TerrainData(int resolutionX, int resolutionZ, Vec3 size)
-    : resX_(std::max(resolutionX, 2)), resZ_(std::max(resolutionZ, 2)),
-      size_{std::max(size.x, 1e-3f), std::max(size.y, 1e-3f), std::max(size.z, 1e-3f)},
+    : resX_(std::max(resolutionX, 2)),
+      resZ_(std::max(resolutionZ, 2)), size_{std::max(size.x, 1e-3f), std::max(size.y, 1e-3f),
+                                             std::max(size.z, 1e-3f)},
       heights_(static_cast<std::size_t>(resX_) * resZ_, 0.0f) {}
 
 void TerrainData::setSize(Vec3 size) {
@@ -66,7 +67,8 @@ float TerrainData::splatWeight(int y, int x, int layer) const {
 
 void TerrainData::setSplatWeight(int y, int x, int layer, float weight) {
     if (x < 0 || y < 0 || layer < 0 || x >= alphaW_ || y >= alphaH_ || layer >= layers_) return;
-    splat_[(static_cast<std::size_t>(y) * alphaW_ + x) * layers_ + layer] = std::isfinite(weight) ? weight : 0.0f;
+    splat_[(static_cast<std::size_t>(y) * alphaW_ + x) * layers_ + layer] =
+        std::isfinite(weight) ? weight : 0.0f;
 }
 
 std::vector<std::vector<std::vector<float>>> TerrainData::splatWeights() const {

@@ -65,7 +65,8 @@ using TerrainDataPtr = std::shared_ptr<TerrainData>;
 class HeightfieldCollider : public Copyable<HeightfieldCollider, Collider> {
 public:
     HeightfieldCollider() : Copyable(ShapeKind::Heightfield) {}
-    explicit HeightfieldCollider(TerrainDataPtr data) : Copyable(ShapeKind::Heightfield), data_(std::move(data)) {}
+    explicit HeightfieldCollider(TerrainDataPtr data)
+        : Copyable(ShapeKind::Heightfield), data_(std::move(data)) {}
     const TerrainDataPtr& data() const { return data_; }
     void setData(TerrainDataPtr data);
 

@@ -23,8 +23,35 @@ float FrictionCurve::evaluate(float slip) const {
     return extremumValue + (asymptoteValue - extremumValue) * h;
 }
 
+namespace {
+float finiteNonNegative(float v, float fallback) {
+    return std::isfinite(v) ? std::max(v, 0.0f) : fallback;
+}
+} // namespace
+
+void Wheel::setForwardFriction(const FrictionCurve& c) {
+    const FrictionCurve d;
+    in_.forwardFriction = {finiteNonNegative(c.extremumSlip, d.extremumSlip),
+                           finiteNonNegative(c.extremumValue, 0),
+                           finiteNonNegative(c.asymptoteSlip, d.asymptoteSlip),
+                           finiteNonNegative(c.asymptoteValue, 0), finiteNonNegative(c.stiffness, 0)};
+}
+
+void Wheel::setSidewaysFriction(const FrictionCurve& c) {
+    const FrictionCurve d;
+    in_.sidewaysFriction = {finiteNonNegative(c.extremumSlip, d.extremumSlip),
+                            finiteNonNegative(c.extremumValue, 0),
+                            finiteNonNegative(c.asymptoteSlip, d.asymptoteSlip),
+                            finiteNonNegative(c.asymptoteValue, 0), finiteNonNegative(c.stiffness, 0)};
+}
+
+void Wheel::setSuspensionSpring(const SuspensionSpring& s) {
+    spring_ = {finiteNonNegative(s.spring, 0), finiteNonNegative(s.damper, 0),
+               std::isfinite(s.targetPosition) ? std::clamp(s.targetPosition, 0.0f, 1.0f) : 0.5f};
+}
+
 void Wheel::configureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove) {
-    substeps_.speedThreshold = std::max(speedThreshold, 0.0f);
+    substeps_.speedThreshold = finiteNonNegative(speedThreshold, substeps_.speedThreshold);
     substeps_.stepsBelow = std::clamp(stepsBelow, 1, 100);
     substeps_.stepsAbove = std::clamp(stepsAbove, 1, 100);
 }

@@ -52,9 +52,9 @@ class RigidBody;
 // Grip against slip: rises from (0, 0) to the extremum, falls to the asymptote, flat beyond.
 // Between keys it follows a smooth (Hermite, zero-slope at the extremum) segment.
 struct FrictionCurve {
-    float extremumSlip = 1.0f;
+    float extremumSlip = 0.4f;
     float extremumValue = 1.0f;
-    float asymptoteSlip = 2.0f;
+    float asymptoteSlip = 0.8f;
     float asymptoteValue = 0.5f;
     float stiffness = 1.0f;
 
@@ -63,72 +63,79 @@ struct FrictionCurve {
 };
 
 struct SuspensionSpring {
-    float spring = 35000.0f;       // N/m
-    float damper = 4500.0f;        // N·s/m
-    float targetPosition = 0.5f;   // 0 = rests at the mount (fully compressed) .. 1 = fully extended
+    float spring = 35000.0f;     // N/m
+    float damper = 4500.0f;      // N·s/m
+    float targetPosition = 0.5f; // 0 = rests at the mount (fully compressed) .. 1 = fully extended
 };
 
 // The ground under a wheel; all zero (and collider null) when airborne.
 struct WheelHit {
-    Vec3 point;                    // world contact point
-    Vec3 normal;                   // ground normal
-    Vec3 forwardDir;               // tyre forward axis in the ground plane
-    Vec3 sidewaysDir;              // tyre right axis in the ground plane
-    Collider* collider = nullptr;  // valid until the next step
-    PhysicsMaterialPtr material;   // the collider's shared material
-    float forwardSlip = 0;         // see the slip definitions above
+    Vec3 point;                   // world contact point
+    Vec3 normal;                  // ground normal
+    Vec3 forwardDir;              // tyre forward axis in the ground plane
+    Vec3 sidewaysDir;             // tyre right axis in the ground plane
+    Collider* collider = nullptr; // valid until the next step
+    PhysicsMaterialPtr material;  // the collider's shared material
+    float forwardSlip = 0;        // see the slip definitions above
     float sidewaysSlip = 0;
-    float force = 0;               // suspension force, N
+    float force = 0; // suspension force, N
 };
 
 // What the game writes to a wheel for one step.
 struct WheelInputs {
     bool enabled = true;
-    float motorTorque = 0;         // N·m, signed (positive drives forward)
-    float brakeTorque = 0;         // N·m, >= 0
-    float steerAngle = 0;          // degrees about the wheel's up axis (positive turns right)
-    FrictionCurve forwardFriction{1.0f, 1.0f, 2.0f, 0.5f, 1.0f};
-    FrictionCurve sidewaysFriction{0.35f, 1.0f, 0.8f, 0.75f, 1.0f};
+    float motorTorque = 0; // N·m, signed (positive drives forward)
+    float brakeTorque = 0; // N·m, >= 0
+    float steerAngle = 0;  // degrees about the wheel's up axis (positive turns right)
+    FrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    FrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
     float wheelDampingRate = 0.25f; // N·m per rad/s
 };
 
 struct VehicleSubsteps {
-    float speedThreshold = 5.0f;   // m/s
+    float speedThreshold = 5.0f; // m/s
     int stepsBelow = 5;
     int stepsAbove = 3;
 };
 
 class Wheel : public Copyable<Wheel> {
+    // Inputs and set-up refuse non-finite values (they keep the fallback instead).
+    static float finiteOr(float v, float fallback) { return v - v == 0 ? v : fallback; }
+
 public:
     Wheel() = default;
     Wheel(const Wheel&) = default;
 
     // --- per-step inputs
     float motorTorque() const { return in_.motorTorque; }
-    void setMotorTorque(float newtonMetres) { in_.motorTorque = newtonMetres; }
+    void setMotorTorque(float newtonMetres) { in_.motorTorque = finiteOr(newtonMetres, 0); }
     float brakeTorque() const { return in_.brakeTorque; }
-    void setBrakeTorque(float newtonMetres) { in_.brakeTorque = newtonMetres < 0 ? 0 : newtonMetres; }
+    void setBrakeTorque(float newtonMetres) {
+        in_.brakeTorque = newtonMetres > 0 ? finiteOr(newtonMetres, 0) : 0;
+    }
     float steerAngle() const { return in_.steerAngle; }
-    void setSteerAngle(float degrees) { in_.steerAngle = degrees; }
+    void setSteerAngle(float degrees) { in_.steerAngle = finiteOr(degrees, 0); }
     const FrictionCurve& forwardFriction() const { return in_.forwardFriction; }
-    void setForwardFriction(const FrictionCurve& c) { in_.forwardFriction = c; }
+    void setForwardFriction(const FrictionCurve& c);
     const FrictionCurve& sidewaysFriction() const { return in_.sidewaysFriction; }
-    void setSidewaysFriction(const FrictionCurve& c) { in_.sidewaysFriction = c; }
+    void setSidewaysFriction(const FrictionCurve& c);
     float wheelDampingRate() const { return in_.wheelDampingRate; }
-    void setWheelDampingRate(float r) { in_.wheelDampingRate = r < 0 ? 0 : r; }
+    void setWheelDampingRate(float r) { in_.wheelDampingRate = r > 0 ? finiteOr(r, 0) : 0; }
     const WheelInputs& inputs() const { return in_; }
 
     // --- set-up
     float radius() const { return radius_; }
-    void setRadius(float metres) { radius_ = metres > 1e-3f ? metres : 1e-3f; }
+    void setRadius(float metres) { radius_ = metres > 1e-3f ? finiteOr(metres, radius_) : 1e-3f; }
     float mass() const { return mass_; }
-    void setMass(float kg) { mass_ = kg > 1e-3f ? kg : 1e-3f; }
+    void setMass(float kg) { mass_ = kg > 1e-3f ? finiteOr(kg, mass_) : 1e-3f; }
     float suspensionDistance() const { return suspensionDistance_; }
-    void setSuspensionDistance(float metres) { suspensionDistance_ = metres > 0 ? metres : 0; }
+    void setSuspensionDistance(float metres) {
+        suspensionDistance_ = metres > 0 ? finiteOr(metres, suspensionDistance_) : 0;
+    }
     const SuspensionSpring& suspensionSpring() const { return spring_; }
-    void setSuspensionSpring(const SuspensionSpring& s) { spring_ = s; }
+    void setSuspensionSpring(const SuspensionSpring& s);
     float forceAppPointDistance() const { return forceAppPointDistance_; }
-    void setForceAppPointDistance(float metres) { forceAppPointDistance_ = metres; }
+    void setForceAppPointDistance(float metres) { forceAppPointDistance_ = finiteOr(metres, 0); }
     // Sets the body's sub-stepping (shared by all wheels of the body).
     void configureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
     const VehicleSubsteps& vehicleSubsteps() const { return substeps_; }

@@ -54,6 +54,7 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
         spec.layers = cfg().collisionMask(w.entity().layer());
         spec.hitTriggers = false;
         spec.excludeBody = &b;
+        spec.excludeRoot = &B.entity(); // parts with bodies of their own below the vehicle too
         RawHit hit;
         if (rayClosest(toBt(k.mount), toBt(k.mount - k.up * reach), spec, hit)) {
             k.grounded = true;
@@ -75,38 +76,64 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
     const int n = v.length() < sub.speedThreshold ? sub.stepsBelow : sub.stepsAbove;
     const float h = dt / static_cast<float>(n);
 
+    int grounded = 0;
+    for (auto& k : wheelScratch)
+        grounded += k.active && k.grounded;
+
     for (int s = 0; s < n; ++s) {
-        // Velocities as they will be once gravity has acted over this much of the step.
-        const btVector3 gv = g * (h * static_cast<float>(s + 1));
+        // The body's velocity at the start of this sub-step: gravity acts over the whole step
+        // in the solver, so its share up to here is added (and not passed on).
+        const btVector3 gv = g * (h * static_cast<float>(s));
+
+        // Suspension first, all wheels from the same body state and applied together: one
+        // wheel's push must not roll the body before the next wheel has looked at it.
+        btVector3 dv(0, 0, 0), dw(0, 0, 0);
+        for (auto& k : wheelScratch) {
+            if (!k.active || !k.grounded) continue;
+            Wheel& wh = *k.wheel;
+            const float r = wh.radius_;
+            const float S = wh.suspensionDistance_;
+            const btVector3 up = toBt(k.up);
+            k.extension = std::clamp(k.distance - r, 0.0f, S);
+            k.bottom = toBt(k.mount) - up * (k.extension + r);
+            k.app = k.bottom + up * wh.forceAppPointDistance_;
+            btVector3 vrel = v + gv + w.cross(k.bottom - com);
+            detail::BodyState* groundBody = k.ground ? k.ground->body : nullptr;
+            if (groundBody && groundBody->rb)
+                vrel -= groundBody->rb->getVelocityInLocalPoint(k.bottom -
+                                                                groundBody->rb->getCenterOfMassPosition());
+            const float cosUp = std::max(up.dot(k.normal), 0.1f);
+            k.distanceRate = vrel.dot(k.normal) / cosUp; // > 0 while the mount rises
+            const SuspensionSpring& sp = wh.spring_;
+            k.load = std::max(sp.spring * (sp.targetPosition * S - k.extension) - sp.damper * k.distanceRate,
+                              0.0f);
+            const btVector3 impulse = up * (k.load * h);
+            dv += impulse * invMass * lf;
+            dw += (iinv * (k.app - com).cross(impulse)) * af;
+            if (groundBody && groundBody->rb && !groundBody->body->isKinematic())
+                groundBody->rb->applyImpulse(-impulse, k.app - groundBody->rb->getCenterOfMassPosition());
+            k.distance += k.distanceRate * h;
+        }
+        v += dv;
+        w += dw;
+
+        // Then the tyres, one after the other, each seeing what the others did.
         for (auto& k : wheelScratch) {
             if (!k.active) continue;
             Wheel& wh = *k.wheel;
             const WheelInputs& in = wh.in_;
             const float r = wh.radius_;
-            const float S = wh.suspensionDistance_;
             const float inertia = std::max(0.5f * wh.mass_ * r * r, 1e-4f);
             float reactionTorqueImpulse = 0;
             if (k.grounded) {
-                const btVector3 up = toBt(k.up);
                 const btVector3& nrm = k.normal;
-                k.extension = std::clamp(k.distance - r, 0.0f, S);
-                const btVector3 bottom = toBt(k.mount) - up * (k.extension + r);
-                const btVector3 app = bottom + up * wh.forceAppPointDistance_;
-                const btVector3 rel = app - com;
-                btVector3 vrel = v + gv + w.cross(bottom - com);
+                const float load = k.load;
+                const btVector3 rel = k.app - com;
+                btVector3 vrel = v + gv + w.cross(k.bottom - com);
                 detail::BodyState* groundBody = k.ground ? k.ground->body : nullptr;
                 if (groundBody && groundBody->rb)
-                    vrel -= groundBody->rb->getVelocityInLocalPoint(bottom - groundBody->rb->getCenterOfMassPosition());
-                const float cosUp = std::max(up.dot(nrm), 0.1f);
-                const float distanceRate = vrel.dot(nrm) / cosUp; // > 0 while the mount rises
-
-                // Suspension.
-                const SuspensionSpring& sp = wh.spring_;
-                float load = sp.spring * (sp.targetPosition * S - k.extension) - sp.damper * distanceRate;
-                load = std::max(load, 0.0f);
-                btVector3 impulse = up * (load * h);
-
-                // Tyre.
+                    vrel -= groundBody->rb->getVelocityInLocalPoint(
+                        k.bottom - groundBody->rb->getCenterOfMassPosition());
                 btVector3 f = toBt(k.forward);
                 f = (f - nrm * f.dot(nrm));
                 if (f.length2() < 1e-8f) f = nrm.cross(toBt(wh.transform().right()));
@@ -131,21 +158,22 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
                         fy *= scale;
                     }
                 }
-                // Never more than what stops the slip this sub-step.
-                const float kSide = inverseMassAlong(invMass, iinv, rel, side, lf, af);
+                // Never more than what stops the slip this sub-step. The body is shared by all
+                // grounded wheels, so each may take back only its share of the sideways slip:
+                // otherwise the wheels overshoot one another through the body's roll and yaw.
+                const float kSide =
+                    inverseMassAlong(invMass, iinv, rel, side, lf, af) * static_cast<float>(grounded);
                 const float kFwd = inverseMassAlong(invMass, iinv, rel, f, lf, af) + r * r / inertia;
                 float jy = fy * h;
                 if (kSide > 0) jy = std::clamp(jy, -std::fabs(vs) / kSide, std::fabs(vs) / kSide);
                 float jx = fx * h;
                 if (kFwd > 0) jx = std::clamp(jx, -std::fabs(u - vf) / kFwd, std::fabs(u - vf) / kFwd);
-                impulse += f * jx + side * jy;
+                const btVector3 impulse = f * jx + side * jy;
                 reactionTorqueImpulse = jx * r;
-
                 v += impulse * invMass * lf;
                 w += (iinv * rel.cross(impulse)) * af;
                 if (groundBody && groundBody->rb && !groundBody->body->isKinematic())
-                    groundBody->rb->applyImpulse(-impulse, app - groundBody->rb->getCenterOfMassPosition());
-                k.distance += distanceRate * h;
+                    groundBody->rb->applyImpulse(-impulse, k.app - groundBody->rb->getCenterOfMassPosition());
 
                 WheelHit& hit = k.hit;
                 hit.point = fromBt(k.point);

@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vl::test {
 namespace {
@@ -81,7 +82,8 @@ TEST_P(ForceModes, TorqueFollowsTheInertiaOfTheShape) {
     EXPECT_NEAR(body.inertiaTensor().y, i, 1e-4f);
     body.addTorque({0, 10, 0}, GetParam().mode);
     steps(1);
-    const bool massIndependent = GetParam().mode == ForceMode::Acceleration || GetParam().mode == ForceMode::VelocityChange;
+    const bool massIndependent =
+        GetParam().mode == ForceMode::Acceleration || GetParam().mode == ForceMode::VelocityChange;
     const float expected = massIndependent ? GetParam().expectedDv : GetParam().expectedDv * 2 / i;
     EXPECT_NEAR(body.angularVelocity().y, expected, expected * 1e-3f);
 }
@@ -246,6 +248,51 @@ TEST_F(PhysicsTest, BadMeshIsLoggedAndSkipped) {
     e.add<MeshCollider>(mesh, false);
     steps(1);
     EXPECT_TRUE(t.world.log().contains("Broken", LogLevel::Error));
+}
+
+TEST_F(PhysicsTest, NonFiniteInputIsRefusedAndLogged) {
+    Entity& e = sphere({0, 5, 0});
+    auto& body = *e.get<RigidBody>();
+    body.setVelocity({1, 0, 0});
+    body.setVelocity({std::nanf(""), 0, 0});
+    body.addForce({0, std::numeric_limits<float>::infinity(), 0});
+    body.setPose({std::nanf(""), 0, 0}, Quat::identity());
+    body.setMass(std::nanf(""));
+    steps(5);
+    const Vec3 p = e.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(body.velocity().x, 1, 1e-5f);
+    EXPECT_EQ(body.mass(), 1);
+    EXPECT_TRUE(t.world.log().contains("non-finite velocity", LogLevel::Error));
+    EXPECT_TRUE(t.world.log().contains("non-finite force", LogLevel::Error));
+}
+
+TEST_F(PhysicsTest, TerrainDataAndTheActiveList) {
+    auto data = std::make_shared<TerrainData>(3, 3, Vec3{30, 5, 60});
+    data->setAlphamapResolution(4, 2, 3);
+    data->setSplatWeight(1, 3, 2, 0.75f);
+    EXPECT_EQ(data->splatWeight(1, 3, 2), 0.75f);
+    EXPECT_EQ(data->splatWeight(0, 0, 0), 1.0f) << "layer 0 starts full";
+    EXPECT_EQ(data->splatWeight(2, 0, 0), 0.0f) << "outside the map";
+    const auto all = data->splatWeights();
+    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all[1].size(), 4u);
+    ASSERT_EQ(all[1][3].size(), 3u);
+    EXPECT_EQ(all[1][3][2], 0.75f);
+    EXPECT_FALSE(data->setHeights({1, 2}));
+    Entity& a = t.world.createEntity("A");
+    a.transform().setPosition({10, 0, 20});
+    auto& ta = a.add<Terrain>(data);
+    Entity& b = t.world.createEntity("B");
+    b.add<Terrain>(data);
+    EXPECT_EQ(Terrain::activeTerrains(t.world.activeScene()), (std::vector<Terrain*>{&ta, b.get<Terrain>()}));
+    EXPECT_EQ(ta.position(), (Vec3{10, 0, 20}));
+    EXPECT_EQ(ta.size(), (Vec3{30, 5, 60}));
+    EXPECT_EQ(ta.alphamapWidth(), 4);
+    EXPECT_EQ(ta.alphamapHeight(), 2);
+    EXPECT_EQ(ta.layerCount(), 3);
+    a.setActive(false);
+    EXPECT_EQ(Terrain::activeTerrains(t.world.activeScene()), (std::vector<Terrain*>{b.get<Terrain>()}));
 }
 
 } // namespace
