@@ -18,15 +18,20 @@ private:
     std::shared_ptr<Audio> audio_;
 };
 
-std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 // The length of a PCM WAV file from its chunks; an error text for anything else.
 Result<float> wavLength(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Result<float>::failure("cannot read");
     unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) ||
+        std::memcmp(head + 8, "WAVE", 4))
         return Result<float>::failure("not a WAV file");
     std::uint32_t byteRate = 0;
     for (int guard = 0; guard < 64; ++guard) {
@@ -52,11 +57,16 @@ Result<float> wavLength(const std::filesystem::path& path) {
 
 } // namespace
 
-void MixerGroup::setVolume(float v) { volume_ = math::clamp01(v); }
+void MixerGroup::setVolume(float v) {
+    if (!std::isnan(v)) volume_ = math::clamp01(v);
+}
 
-float MixerGroup::volumeDb() const { return volume_ <= 1e-4f ? -80.0f : 20.0f * std::log10(volume_); }
+float MixerGroup::volumeDb() const {
+    return volume_ <= 1e-4f ? -80.0f : 20.0f * std::log10(volume_);
+}
 
 void MixerGroup::setVolumeDb(float db) {
+    if (std::isnan(db)) return;
     db = math::clamp(db, -80.0f, 20.0f);
     volume_ = db <= -80 ? 0.0f : math::clamp01(std::pow(10.0f, db / 20.0f));
 }
@@ -66,7 +76,9 @@ float MixerGroup::effectiveVolume() const {
     return volume_ * (parent_ ? parent_->effectiveVolume() : 1.0f);
 }
 
-Mixer::Mixer() : master_(std::make_shared<MixerGroup>("Master", nullptr)) { groups_["Master"] = master_; }
+Mixer::Mixer() : master_(std::make_shared<MixerGroup>("Master", nullptr)) {
+    groups_["Master"] = master_;
+}
 
 std::shared_ptr<MixerGroup> Mixer::addGroup(std::string name, std::string_view parent) {
     if (auto g = group(name)) return g;
@@ -112,7 +124,9 @@ Audio& Audio::of(World& world) {
     return *a;
 }
 
-void Audio::setVolume(float v) { volume_ = math::clamp01(v); }
+void Audio::setVolume(float v) {
+    if (!std::isnan(v)) volume_ = math::clamp01(v);
+}
 
 void Audio::addClip(std::shared_ptr<Clip> clip) {
     if (clip) clips_[clip->name] = std::move(clip);

@@ -15,7 +15,8 @@ namespace vl {
 
 class MixerGroup {
 public:
-    MixerGroup(std::string name, std::shared_ptr<MixerGroup> parent) : name_(std::move(name)), parent_(std::move(parent)) {}
+    MixerGroup(std::string name, std::shared_ptr<MixerGroup> parent)
+        : name_(std::move(name)), parent_(std::move(parent)) {}
     const std::string& name() const { return name_; }
     const std::shared_ptr<MixerGroup>& parent() const { return parent_; }
     // Linear 0..1.

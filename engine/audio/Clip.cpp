@@ -14,7 +14,8 @@ std::shared_ptr<Clip> Clip::tone(std::string name, float hertz, float seconds, i
     const auto n = static_cast<std::size_t>(c->length * static_cast<float>(c->frequency));
     c->samples.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        c->samples[i] = std::sin(2 * math::pi * hertz * static_cast<float>(i) / static_cast<float>(c->frequency));
+        c->samples[i] =
+            std::sin(2 * math::pi * hertz * static_cast<float>(i) / static_cast<float>(c->frequency));
     return c;
 }
 

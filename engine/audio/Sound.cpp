@@ -1,4 +1,5 @@
 #include "engine/audio/Sound.h"
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -7,8 +8,12 @@
 
 namespace vl {
 
-void Sound::setVolume(float v) { volume_ = math::clamp01(v); }
-void Sound::setSpatialBlend(float b) { spatialBlend = math::clamp01(b); }
+void Sound::setVolume(float v) {
+    if (!std::isnan(v)) volume_ = math::clamp01(v);
+}
+void Sound::setSpatialBlend(float b) {
+    if (!std::isnan(b)) spatialBlend = math::clamp01(b);
+}
 
 void Sound::play() {
     if (!isActiveAndEnabled()) {
@@ -30,7 +35,9 @@ void Sound::pause() {
     if (playing_) paused_ = true;
 }
 
-void Sound::unpause() { paused_ = false; }
+void Sound::unpause() {
+    paused_ = false;
+}
 
 void Sound::playOnce(std::shared_ptr<Clip> oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
@@ -42,10 +49,13 @@ void Sound::setTime(float seconds) {
     time_ = math::clamp(seconds, 0.0f, len);
 }
 
-bool Sound::frozenByListener() const { return !ignoreListenerPause && Audio::of(world()).paused(); }
+bool Sound::frozenByListener() const {
+    return !ignoreListenerPause && Audio::of(world()).paused();
+}
 
 float Sound::audibleVolume() const {
-    if (mute || !isActiveAndEnabled() || (!playing_ && oneShots_.empty()) || paused_ || frozenByListener()) return 0;
+    if (mute || !isActiveAndEnabled() || (!playing_ && oneShots_.empty()) || paused_ || frozenByListener())
+        return 0;
     float v = volume_;
     if (mixerGroup) v *= mixerGroup->effectiveVolume();
     if (!ignoreListenerVolume) v *= Audio::of(world()).volume();
@@ -74,11 +84,19 @@ void Sound::onCreated() {
     if (playOnCreate) play();
 }
 
-void Sound::onFrame() { advance(world().clock().deltaTime()); }
+void Sound::onFrame() {
+    advance(world().clock().deltaTime());
+}
 
-void Sound::onDisabled() { stop(); }
+void Sound::onDisabled() {
+    stop();
+}
 
-void LowPassFilter::setCutoff(float hz) { cutoff = math::clamp(hz, 10.0f, 22000.0f); }
-void HighPassFilter::setCutoff(float hz) { cutoff = math::clamp(hz, 10.0f, 22000.0f); }
+void LowPassFilter::setCutoff(float hz) {
+    cutoff = math::clamp(hz, 10.0f, 22000.0f);
+}
+void HighPassFilter::setCutoff(float hz) {
+    cutoff = math::clamp(hz, 10.0f, 22000.0f);
+}
 
 } // namespace vl

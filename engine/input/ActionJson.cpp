@@ -67,7 +67,8 @@ Result<std::shared_ptr<ActionSet>> ActionSet::fromJson(std::string_view text, st
         auto& map = set->addMap(m.name);
         for (const auto& a : m.actions) {
             const auto kind = kindFromName(a.kind);
-            if (!kind) return R::failure("action " + m.name + "/" + a.name + ": unknown kind '" + a.kind + "'");
+            if (!kind)
+                return R::failure("action " + m.name + "/" + a.name + ": unknown kind '" + a.kind + "'");
             auto& action = map.addAction(a.name, *kind);
             action.setHoldTime(a.holdTime);
             for (const auto& b : a.bindings) {
@@ -97,7 +98,8 @@ std::string ActionSet::saveOverridesJson() const {
         for (std::size_t i = 0; i < m->actionCount(); ++i) {
             const auto* a = m->action(i);
             for (const auto& b : a->bindings())
-                if (b.hasOverride()) out.overrides.push_back({m->name() + "/" + a->name(), b.id, b.overridePath});
+                if (b.hasOverride())
+                    out.overrides.push_back({m->name() + "/" + a->name(), b.id, b.overridePath});
         }
     return toJson(out);
 }
@@ -124,7 +126,9 @@ Result<int> ActionSet::loadOverridesJson(std::string_view text, Log* log) {
         auto* a = findAction(o.action);
         auto index = a ? a->bindingIndex(o.binding) : std::nullopt;
         if (!index) {
-            if (log) log->warning("binding override skipped: no binding '" + o.binding + "' on '" + o.action + "'");
+            if (log)
+                log->warning("binding override skipped: no binding '" + o.binding + "' on '" + o.action +
+                             "'");
             continue;
         }
         if (!isControlPath(o.path)) {

@@ -4,18 +4,25 @@
 
 namespace vl {
 
-Action::Action(ActionMap& map, std::string name, ActionKind kind) : map_(map), name_(std::move(name)), kind_(kind) {}
+Action::Action(ActionMap& map, std::string name, ActionKind kind)
+    : map_(map), name_(std::move(name)), kind_(kind) {}
 
-bool Action::enabled() const { return enabledSelf_ && map_.enabled(); }
+bool Action::enabled() const {
+    return enabledSelf_ && map_.enabled();
+}
 
-void Action::enable() { enabledSelf_ = true; }
+void Action::enable() {
+    enabledSelf_ = true;
+}
 
 void Action::disable() {
     if (enabledSelf_ && map_.enabled()) reset(true);
     enabledSelf_ = false;
 }
 
-std::string Action::makeId() { return "b" + std::to_string(map_.set().nextId_++); }
+std::string Action::makeId() {
+    return "b" + std::to_string(map_.set().nextId_++);
+}
 
 Binding& Action::addBinding(std::string path, std::string id) {
     Binding b;
@@ -71,12 +78,8 @@ BindingDisplay Action::bindingDisplay(std::size_t index, BindingDisplayOptions o
     auto pathOf = [&](const Binding& b) -> const std::string& {
         return options.ignoreOverrides ? b.path : b.effectivePath();
     };
-    auto deviceOf = [&](std::string_view path) {
-        const auto dev = controlDevice(path);
-        // gamepads show their layout, so that a menu can pick matching icons
-        if (dev == "gamepad") return std::string("gamepad");
-        return std::string(dev);
-    };
+    // the input system names a connected pad's layout in place of "gamepad"
+    auto deviceOf = [](std::string_view path) { return std::string(controlDevice(path)); };
     const auto& b = bindings_[index];
     if (!b.isComposite) {
         const auto& p = pathOf(b);
@@ -91,7 +94,8 @@ BindingDisplay Action::bindingDisplay(std::size_t index, BindingDisplayOptions o
 }
 
 // The actuation of the binding at index; composites consume their parts.
-float Action::bindingMagnitude(const InputDevices& d, std::size_t index, Vec2& vec, std::size_t& consumed) const {
+float Action::bindingMagnitude(const InputDevices& d, std::size_t index, Vec2& vec,
+                               std::size_t& consumed) const {
     const auto& b = bindings_[index];
     consumed = 1;
     if (!b.isComposite) {
@@ -105,7 +109,7 @@ float Action::bindingMagnitude(const InputDevices& d, std::size_t index, Vec2& v
     for (; i < bindings_.size() && bindings_[i].isPart; ++i) {
         const float m = readControl(d, bindings_[i].effectivePath()).magnitude();
         const auto& part = bindings_[i].partName;
-        float* slot = part == "negative" ? &neg
+        float* slot = part == "negative"   ? &neg
                       : part == "positive" ? &pos
                       : part == "up"       ? &up
                       : part == "down"     ? &down

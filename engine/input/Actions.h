@@ -143,7 +143,9 @@ public:
     Action& addAction(std::string name, ActionKind kind);
     // Null for an unknown name or position.
     Action* action(std::string_view name) const;
-    Action* action(std::size_t index) const { return index < actions_.size() ? actions_[index].get() : nullptr; }
+    Action* action(std::size_t index) const {
+        return index < actions_.size() ? actions_[index].get() : nullptr;
+    }
     std::size_t actionCount() const { return actions_.size(); }
 
     bool enabled() const { return enabled_; }

@@ -15,8 +15,10 @@ float strongest(const InputDevices& d, const std::vector<std::string>& paths) {
 } // namespace
 
 Axes::Axes() {
-    define(AxisDefinition{"Horizontal", {"keyboard/d", "keyboard/rightArrow"}, {"keyboard/a", "keyboard/leftArrow"}, ""});
-    define(AxisDefinition{"Vertical", {"keyboard/w", "keyboard/upArrow"}, {"keyboard/s", "keyboard/downArrow"}, ""});
+    define(AxisDefinition{
+        "Horizontal", {"keyboard/d", "keyboard/rightArrow"}, {"keyboard/a", "keyboard/leftArrow"}, ""});
+    define(AxisDefinition{
+        "Vertical", {"keyboard/w", "keyboard/upArrow"}, {"keyboard/s", "keyboard/downArrow"}, ""});
     AxisDefinition mx{"Mouse X", {}, {}, "mouse/delta/x"};
     mx.sensitivity = 0.1f;
     define(mx);
@@ -39,7 +41,9 @@ void Axes::define(ButtonDefinition button) {
     buttons_[name] = ButtonState{std::move(button)};
 }
 
-bool Axes::hasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+bool Axes::hasAxis(std::string_view name) const {
+    return axes_.find(name) != axes_.end();
+}
 
 float Axes::axis(std::string_view name) const {
     auto it = axes_.find(name);

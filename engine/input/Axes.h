@@ -17,7 +17,7 @@ struct AxisDefinition {
     std::string name;
     std::vector<std::string> positive; // control paths of the + side (keys, buttons)
     std::vector<std::string> negative;
-    std::string analog;                // an axis control read directly, e.g. "mouse/delta/x"
+    std::string analog; // an axis control read directly, e.g. "mouse/delta/x"
     float gravity = 3;
     float sensitivity = 3;
     float dead = 0.001f; // analog values below this read 0

@@ -20,9 +20,15 @@ std::optional<MouseButton> mouseButtonFromName(std::string_view name) {
     return std::nullopt;
 }
 
-ControlReading button(float v) { return {true, ControlKind::Button, v, {}}; }
-ControlReading axis(float v) { return {true, ControlKind::Axis, v, {}}; }
-ControlReading vector(Vec2 v) { return {true, ControlKind::Vector2, 0, v}; }
+ControlReading button(float v) {
+    return {true, ControlKind::Button, v, {}};
+}
+ControlReading axis(float v) {
+    return {true, ControlKind::Axis, v, {}};
+}
+ControlReading vector(Vec2 v) {
+    return {true, ControlKind::Vector2, 0, v};
+}
 
 // A 2-D control, or one of its axes when the name ends in "/x" or "/y".
 std::optional<ControlReading> splitVector(std::string_view name, std::string_view base, Vec2 v) {
@@ -50,9 +56,12 @@ std::string spaced(std::string_view camel) {
             out += ' ';
             continue;
         }
-        if (i == 0 || camel[i - 1] == '/') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        else if (std::isupper(static_cast<unsigned char>(c))) out += ' ', out += c;
-        else out += c;
+        if (i == 0 || camel[i - 1] == '/')
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        else if (std::isupper(static_cast<unsigned char>(c)))
+            out += ' ', out += c;
+        else
+            out += c;
     }
     return out;
 }
@@ -142,7 +151,9 @@ std::string controlTypeName(std::string_view path) {
     return "";
 }
 
-bool isControlPath(std::string_view path) { return !controlTypeName(path).empty(); }
+bool isControlPath(std::string_view path) {
+    return !controlTypeName(path).empty();
+}
 
 std::string controlDisplayName(std::string_view path) {
     const auto device = controlDevice(path);
@@ -168,7 +179,8 @@ std::optional<std::string> firstActuatedControl(const InputDevices& d, std::stri
     for (const auto& pad : d.gamepads) {
         if (buttons)
             for (int b = 0; b < padButtonCount; ++b)
-                if (pad.buttons().rose(b)) return std::string("gamepad/") + padButtonName(static_cast<PadButton>(b));
+                if (pad.buttons().rose(b))
+                    return std::string("gamepad/") + padButtonName(static_cast<PadButton>(b));
         for (auto s : {PadStick::Left, PadStick::Right}) {
             const char* stick = s == PadStick::Left ? "leftStick" : "rightStick";
             const Vec2 now = pad.stick(s), before = pad.previousStick(s);

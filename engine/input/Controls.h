@@ -17,8 +17,8 @@ enum class ControlKind { Button, Axis, Vector2 };
 struct ControlReading {
     bool valid = false; // the path names a control of a connected device
     ControlKind kind = ControlKind::Button;
-    float value = 0;   // buttons and axes
-    Vec2 vector{};     // 2-D controls
+    float value = 0; // buttons and axes
+    Vec2 vector{};   // 2-D controls
     float magnitude() const;
 };
 

@@ -150,11 +150,13 @@ private:
     Vec3 acceleration_{};
 };
 
+// clang-format off
 enum class PadButton {
     South, North, East, West, Start, Select, LeftShoulder, RightShoulder,
     LeftTrigger, RightTrigger, DpadUp, DpadDown, DpadLeft, DpadRight, LeftStickPress, RightStickPress,
     Count
 };
+// clang-format on
 inline constexpr int padButtonCount = static_cast<int>(PadButton::Count);
 enum class PadStick { Left, Right };
 

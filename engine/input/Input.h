@@ -51,7 +51,8 @@ public:
     void start(const std::shared_ptr<RebindOperation>& operation);
 
     // The display of a binding, naming a connected pad's layout as its device.
-    BindingDisplay bindingDisplay(const Action& action, std::size_t index, BindingDisplayOptions options = {});
+    BindingDisplay bindingDisplay(const Action& action, std::size_t index,
+                                  BindingDisplayOptions options = {});
 
     // Driven by the input system.
     void update(float unscaledDt);

@@ -11,13 +11,22 @@ struct KeyNames {
     const char* display;
 };
 
-constexpr std::array<KeyNames, 21> namedKeys{{
-    {"space", "Space"},          {"enter", "Enter"},           {"escape", "Escape"},
-    {"tab", "Tab"},              {"backspace", "Backspace"},   {"leftShift", "Left Shift"},
-    {"rightShift", "Right Shift"}, {"leftControl", "Left Control"}, {"rightControl", "Right Control"},
-    {"leftAlt", "Left Alt"},     {"rightAlt", "Right Alt"},    {"upArrow", "Up Arrow"},
-    {"downArrow", "Down Arrow"}, {"leftArrow", "Left Arrow"},  {"rightArrow", "Right Arrow"},
-    {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+constexpr std::array<KeyNames, 15> namedKeys{{
+    {"space", "Space"},
+    {"enter", "Enter"},
+    {"escape", "Escape"},
+    {"tab", "Tab"},
+    {"backspace", "Backspace"},
+    {"leftShift", "Left Shift"},
+    {"rightShift", "Right Shift"},
+    {"leftControl", "Left Control"},
+    {"rightControl", "Right Control"},
+    {"leftAlt", "Left Alt"},
+    {"rightAlt", "Right Alt"},
+    {"upArrow", "Up Arrow"},
+    {"downArrow", "Down Arrow"},
+    {"leftArrow", "Left Arrow"},
+    {"rightArrow", "Right Arrow"},
 }};
 
 constexpr int firstDigit = static_cast<int>(Key::Digit0);
@@ -44,9 +53,22 @@ std::string keyDisplayName(Key key) {
     return "";
 }
 
+// Parsed without building names: bindings read their keys every frame.
 std::optional<Key> keyFromName(std::string_view name) {
-    for (int k = 0; k < keyCount; ++k)
-        if (keyName(static_cast<Key>(k)) == name) return static_cast<Key>(k);
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<Key>(name[0] - 'a');
+    if (name.size() == 6 && name.substr(0, 5) == "digit" && name[5] >= '0' && name[5] <= '9')
+        return static_cast<Key>(firstDigit + (name[5] - '0'));
+    if ((name.size() == 2 || name.size() == 3) && name[0] == 'f') {
+        int n = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (n >= 1 && n <= 12) return static_cast<Key>(firstF + n - 1);
+        return std::nullopt;
+    }
+    for (int k = firstNamed; k < firstF; ++k)
+        if (name == namedKeys[static_cast<std::size_t>(k - firstNamed)].name) return static_cast<Key>(k);
     return std::nullopt;
 }
 

@@ -20,9 +20,15 @@ void Touchscreen::begin(int id, Vec2 position) {
     f.ended = f.cancelled = false;
 }
 
-void Touchscreen::move(int id, Vec2 position) { feed(id).position = position; }
-void Touchscreen::end(int id) { feed(id).ended = true; }
-void Touchscreen::cancel(int id) { feed(id).cancelled = true; }
+void Touchscreen::move(int id, Vec2 position) {
+    feed(id).position = position;
+}
+void Touchscreen::end(int id) {
+    feed(id).ended = true;
+}
+void Touchscreen::cancel(int id) {
+    feed(id).cancelled = true;
+}
 
 const Touch* Touchscreen::find(int id) const {
     for (auto& t : touches_)
@@ -40,7 +46,8 @@ void Touchscreen::commit() {
         t.delta = {};
     }
     for (auto& f : feeds_) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == f.id; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == f.id; });
         if (it == touches_.end()) {
             if (!f.began) continue; // a move or end of an unknown touch
             touches_.push_back({f.id, TouchPhase::Began, f.position, {}});
@@ -48,9 +55,12 @@ void Touchscreen::commit() {
         }
         it->delta = f.position - it->position;
         it->position = f.position;
-        if (f.cancelled) it->phase = TouchPhase::Cancelled;
-        else if (f.ended) it->phase = TouchPhase::Ended;
-        else if (it->delta != Vec2{}) it->phase = TouchPhase::Moved;
+        if (f.cancelled)
+            it->phase = TouchPhase::Cancelled;
+        else if (f.ended)
+            it->phase = TouchPhase::Ended;
+        else if (it->delta != Vec2{})
+            it->phase = TouchPhase::Moved;
     }
     feeds_.clear();
 }
@@ -62,9 +72,9 @@ Vec2 Gamepad::dpad() const {
 
 const char* padButtonName(PadButton b) {
     static constexpr const char* names[] = {
-        "buttonSouth",  "buttonNorth", "buttonEast",  "buttonWest",   "start",          "select",
-        "leftShoulder", "rightShoulder", "leftTrigger", "rightTrigger", "dpad/up",      "dpad/down",
-        "dpad/left",    "dpad/right",  "leftStickPress", "rightStickPress"};
+        "buttonSouth",  "buttonNorth",   "buttonEast",     "buttonWest",     "start",   "select",
+        "leftShoulder", "rightShoulder", "leftTrigger",    "rightTrigger",   "dpad/up", "dpad/down",
+        "dpad/left",    "dpad/right",    "leftStickPress", "rightStickPress"};
     const int i = static_cast<int>(b);
     return i >= 0 && i < padButtonCount ? names[i] : "";
 }

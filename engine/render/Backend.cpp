@@ -18,7 +18,9 @@ private:
     std::shared_ptr<Render> render_;
 };
 
-unsigned char channel(float v) { return static_cast<unsigned char>(math::clamp01(v) * 255.0f + 0.5f); }
+unsigned char channel(float v) {
+    return static_cast<unsigned char>(math::clamp01(v) * 255.0f + 0.5f);
+}
 
 // A binary PPM of one colour; small frames keep headless runs cheap.
 bool writePlainImage(const std::filesystem::path& path, int w, int h, Color c) {

@@ -6,7 +6,9 @@
 
 namespace vl {
 
-Screen& Screen::of(World& world) { return world.services().obtain<Screen>(); }
+Screen& Screen::of(World& world) {
+    return world.services().obtain<Screen>();
+}
 
 Camera* Camera::main(World& world) {
     for (auto* e : world.findAllByTag("MainCamera"))
@@ -21,7 +23,9 @@ Vec2 Camera::pixelSize() const {
     return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
-float Camera::aspect() const { return Screen::of(world()).aspect(); }
+float Camera::aspect() const {
+    return Screen::of(world()).aspect();
+}
 
 Mat4 Camera::worldToCamera() const {
     const auto& t = transform();

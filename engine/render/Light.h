@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Material.h"
+#include <cmath>
 
 #include <memory>
 #include <optional>
@@ -55,7 +56,9 @@ public:
     Vec3 size{1, 1, 1};
     Vec3 pivot{0, 0, 0.5f};
     float drawDistance = 1000;
-    void setFadeFactor(float f) { fadeFactor = math::clamp01(f); }
+    void setFadeFactor(float f) {
+        if (!std::isnan(f)) fadeFactor = math::clamp01(f);
+    }
 };
 
 } // namespace vl

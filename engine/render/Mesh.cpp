@@ -1,7 +1,5 @@
 #include "engine/render/Mesh.h"
 
-#include <algorithm>
-
 namespace vl {
 
 void Mesh::clear() {
@@ -12,43 +10,53 @@ void Mesh::clear() {
 
 void Mesh::setVertices(std::vector<Vec3> v) {
     vertices_ = std::move(v);
-    const auto n = vertices_.size();
-    if (normals_.size() != n) normals_.clear();
-    if (tangents_.size() != n) tangents_.clear();
-    if (colors_.size() != n) colors_.clear();
-    if (uv_.size() != n) uv_.clear();
-    const auto bad = std::any_of(triangles_.begin(), triangles_.end(),
-                                 [n](int i) { return i < 0 || static_cast<std::size_t>(i) >= n; });
-    if (bad) triangles_.clear();
     ++version_;
 }
-
-template <class T> static bool setPerVertex(std::vector<T>& dst, std::vector<T>& src, std::size_t n, unsigned& ver) {
-    if (!src.empty() && src.size() != n) return false;
-    dst = std::move(src);
-    ++ver;
-    return true;
+void Mesh::setNormals(std::vector<Vec3> n) {
+    normals_ = std::move(n);
+    ++version_;
 }
-
-bool Mesh::setNormals(std::vector<Vec3> n) { return setPerVertex(normals_, n, vertices_.size(), version_); }
-bool Mesh::setTangents(std::vector<Vec4> t) { return setPerVertex(tangents_, t, vertices_.size(), version_); }
-bool Mesh::setColors(std::vector<Color> c) { return setPerVertex(colors_, c, vertices_.size(), version_); }
-bool Mesh::setUv(std::vector<Vec2> uv) { return setPerVertex(uv_, uv, vertices_.size(), version_); }
-
-bool Mesh::setTriangles(std::vector<int> indices) {
-    if (indices.size() % 3 != 0) return false;
-    const auto n = vertices_.size();
-    for (int i : indices)
-        if (i < 0 || static_cast<std::size_t>(i) >= n) return false;
+void Mesh::setTangents(std::vector<Vec4> t) {
+    tangents_ = std::move(t);
+    ++version_;
+}
+void Mesh::setColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    ++version_;
+}
+void Mesh::setUv(std::vector<Vec2> uv) {
+    uv_ = std::move(uv);
+    ++version_;
+}
+void Mesh::setTriangles(std::vector<int> indices) {
     triangles_ = std::move(indices);
     ++version_;
-    return true;
+}
+
+std::string Mesh::problem() const {
+    const auto n = vertices_.size();
+    auto count = [n](const char* what, std::size_t size) -> std::string {
+        if (size == 0 || size == n) return {};
+        return std::string(what) + ": " + std::to_string(size) + " entries for " + std::to_string(n) +
+               " vertices";
+    };
+    for (auto p : {count("normals", normals_.size()), count("tangents", tangents_.size()),
+                   count("colors", colors_.size()), count("uv", uv_.size())})
+        if (!p.empty()) return p;
+    if (triangles_.size() % 3 != 0)
+        return "triangles: " + std::to_string(triangles_.size()) + " indices is not whole triangles";
+    for (int i : triangles_)
+        if (i < 0 || static_cast<std::size_t>(i) >= n)
+            return "triangles: index " + std::to_string(i) + " has no vertex";
+    return {};
 }
 
 void Mesh::recalculateNormals() {
+    const auto n = static_cast<int>(vertices_.size());
     std::vector<Vec3> sum(vertices_.size());
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
         // cross of the edges is twice the area: larger faces weigh more
         const Vec3 face = cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
         sum[a] += face, sum[b] += face, sum[c] += face;

@@ -1,8 +1,8 @@
 #pragma once
-// Mesh data: per-vertex arrays and a triangle list. Arrays may be set in any order; a
-// per-vertex array whose length differs from the vertex count is refused (false, nothing
-// changed), as is a triangle list that is not a multiple of three or that names a vertex that
-// does not exist. Setting fewer vertices than before drops triangles that no longer fit.
+// Mesh data: per-vertex arrays and a triangle list. Arrays may be set in any order (a rebuild
+// often sets the triangles before the vertices they name), so each setter stores what it is
+// given and problem() tells whether the whole is consistent; backends draw only consistent
+// meshes, and recalculating normals skips triangles that name missing vertices.
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
@@ -22,13 +22,15 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     void clear();
-    // Replaces the vertices; other per-vertex arrays of another length are dropped.
     void setVertices(std::vector<Vec3> v);
-    bool setNormals(std::vector<Vec3> n);
-    bool setTangents(std::vector<Vec4> t);
-    bool setColors(std::vector<Color> c);
-    bool setUv(std::vector<Vec2> uv);
-    bool setTriangles(std::vector<int> indices);
+    void setNormals(std::vector<Vec3> n);
+    void setTangents(std::vector<Vec4> t);
+    void setColors(std::vector<Color> c);
+    void setUv(std::vector<Vec2> uv);
+    void setTriangles(std::vector<int> indices);
+    // Empty when consistent; otherwise what is wrong ("uv: 3 entries for 4 vertices").
+    std::string problem() const;
+    bool consistent() const { return problem().empty(); }
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Vec3>& normals() const { return normals_; }

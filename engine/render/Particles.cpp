@@ -43,7 +43,9 @@ void Particles::clear(bool withChildren) {
     eachBelow(withChildren, [](Particles& p) { p.ages_.clear(); });
 }
 
-void Particles::emit(int n) { spawn(n); }
+void Particles::emit(int n) {
+    spawn(n);
+}
 
 void Particles::spawn(int n) {
     for (int i = 0; i < n && static_cast<int>(ages_.size()) < maxParticles; ++i)
@@ -79,7 +81,8 @@ void Particles::simulate(float dt) {
             time_ -= duration;
     if (emissionEnabled) {
         emitCarry_ += std::max(0.0f, rateOverTime * rateMultiplier) * step;
-        const int n = static_cast<int>(emitCarry_);
+        // a hair of tolerance so that 10 steps of 0.05 s at 10/s make 5, not 4
+        const int n = static_cast<int>(emitCarry_ + 1e-4f);
         emitCarry_ -= static_cast<float>(n);
         spawn(n);
     }
@@ -90,7 +93,9 @@ void Particles::onCreated() {
     if (playOnCreate) play(false);
 }
 
-void Particles::onFrame() { simulate(world().clock().deltaTime()); }
+void Particles::onFrame() {
+    simulate(world().clock().deltaTime());
+}
 
 void Particles::onDisabled() {
     // an inactive system shows nothing; it starts afresh when played again

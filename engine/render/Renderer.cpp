@@ -48,7 +48,8 @@ Bounds Renderer::bounds() const {
     const Bounds local = mesh->bounds();
     Bounds out{t.transformPoint(local.center), {}};
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{(i & 1) ? local.extents.x : -local.extents.x, (i & 2) ? local.extents.y : -local.extents.y,
+        const Vec3 corner{(i & 1) ? local.extents.x : -local.extents.x,
+                          (i & 2) ? local.extents.y : -local.extents.y,
                           (i & 4) ? local.extents.z : -local.extents.z};
         out.encapsulate(t.transformPoint(local.center + corner));
     }

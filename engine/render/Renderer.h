@@ -35,7 +35,9 @@ public:
     void setMaterials(std::vector<std::shared_ptr<Material>> materials);
     bool hasInstanceMaterials() const { return instanced_; }
     // What is drawn: instances when made, else the shared ones.
-    const std::vector<std::shared_ptr<Material>>& drawnMaterials() const { return instanced_ ? instances_ : shared_; }
+    const std::vector<std::shared_ptr<Material>>& drawnMaterials() const {
+        return instanced_ ? instances_ : shared_;
+    }
 
     // The mesh of a skinned renderer.
     std::shared_ptr<Mesh> skinnedMesh() const { return skinnedMesh_; }

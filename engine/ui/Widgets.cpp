@@ -1,0 +1,263 @@
+#include "engine/ui/Widgets.h"
+
+#include "engine/core/Entity.h"
+#include "engine/ui/Rect.h"
+
+#include <cmath>
+
+namespace vl::ui {
+
+Color Graphic::drawnColor() const {
+    return color.withAlpha(color.a * effectiveAlpha(entity()));
+}
+
+std::vector<TextRun> Label::runs() const {
+    if (!markup) return {TextRun{text, std::nullopt}};
+    return parseMarkup(text);
+}
+
+bool Selectable::isInteractable() const {
+    return interactable && isActiveAndEnabled() && groupsAllowInteraction(entity());
+}
+
+Graphic* Selectable::targetGraphic() const {
+    if (auto* c = target_.get()) return static_cast<Graphic*>(c);
+    return entity().get<Graphic>();
+}
+
+Color Selectable::targetColor() const {
+    if (!isInteractable()) return colors.disabled;
+    if (pressed_) return colors.pressed;
+    if (hovered_) return colors.highlighted;
+    return colors.normal;
+}
+
+unsigned Selectable::pointerEvents() const {
+    return pointerBit(PointerEventType::Down) | pointerBit(PointerEventType::Up) |
+           pointerBit(PointerEventType::Click) | pointerBit(PointerEventType::Enter) |
+           pointerBit(PointerEventType::Exit) | pointerBit(PointerEventType::BeginDrag) |
+           pointerBit(PointerEventType::Drag);
+}
+
+void Selectable::onPointer(const PointerEvent& e) {
+    switch (e.type) {
+    case PointerEventType::Down:
+        if (!isInteractable()) return;
+        pressed_ = true;
+        onDragged(e); // a slider jumps to where it was pressed
+        break;
+    case PointerEventType::Up:
+        pressed_ = false;
+        break;
+    case PointerEventType::Enter:
+        hovered_ = true;
+        break;
+    case PointerEventType::Exit:
+        hovered_ = false;
+        break;
+    case PointerEventType::Click:
+        if (isInteractable()) onClicked(e);
+        break;
+    case PointerEventType::BeginDrag:
+    case PointerEventType::Drag:
+        if (isInteractable()) onDragged(e);
+        break;
+    default:
+        break;
+    }
+}
+
+void Button::click() {
+    if (!isInteractable()) return;
+    onClick.raise();
+    clickActions.fire();
+}
+
+ToggleGroup* Toggle::group() const {
+    return static_cast<ToggleGroup*>(group_.get());
+}
+
+void Toggle::setGroup(ToggleGroup* g) {
+    if (auto* old = group()) {
+        Component* self = this;
+        std::erase_if(old->members_, [self](const Ref<Component>& r) { return !r || r.get() == self; });
+    }
+    group_ = refTo(static_cast<Component*>(g));
+    if (g) {
+        g->members_.push_back(refTo(static_cast<Component*>(this)));
+        // joining a group that already has a toggle on
+        if (isOn_)
+            for (auto* t : g->toggles())
+                if (t != this && t->isOn_) t->set(false, true, true);
+    }
+}
+
+void Toggle::setIsOn(bool on) {
+    set(on, true);
+}
+void Toggle::setIsOnWithoutNotify(bool on) {
+    set(on, false);
+}
+
+void Toggle::set(bool on, bool notify, bool force) {
+    if (on == isOn_) return;
+    auto* g = group();
+    if (!on && g && !g->allowSwitchOff && notify && !force) return; // a group keeps one on
+    isOn_ = on;
+    if (on && g)
+        for (auto* t : g->toggles())
+            if (t != this && t->isOn_) t->set(false, notify, true);
+    if (notify) onValueChanged.raise(on);
+}
+
+std::vector<Toggle*> ToggleGroup::toggles() const {
+    std::vector<Toggle*> out;
+    for (auto& r : members_)
+        if (auto* c = r.get()) out.push_back(static_cast<Toggle*>(c));
+    return out;
+}
+
+Toggle* ToggleGroup::firstOn() const {
+    for (auto* t : toggles())
+        if (t->isOn()) return t;
+    return nullptr;
+}
+
+void ToggleGroup::setAllOff() {
+    const bool allow = allowSwitchOff;
+    allowSwitchOff = true;
+    for (auto* t : toggles())
+        t->setIsOn(false);
+    allowSwitchOff = allow;
+}
+
+void Slider::setRange(float min, float max) {
+    min_ = min;
+    max_ = max < min ? min : max;
+    set(value_, true);
+}
+
+void Slider::setWholeNumbers(bool whole) {
+    whole_ = whole;
+    set(value_, true);
+}
+
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
+
+void Slider::set(float v, bool notify) {
+    if (std::isnan(v)) return;
+    v = math::clamp(v, min_, max_);
+    if (whole_) v = std::round(v);
+    if (v == value_) return;
+    value_ = v;
+    if (notify) onValueChanged.raise(v);
+}
+
+float Slider::normalizedValue() const {
+    return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_);
+}
+
+void Slider::onDragged(const PointerEvent& e) {
+    auto* rect = entity().get<Rect>();
+    if (!rect) return;
+    const Vec2 local = rect->toLocal({e.position.x, e.position.y, 0});
+    const float w = rect->size().x;
+    if (w <= 0) return;
+    setNormalizedValue(math::clamp01((local.x - rect->localMin().x) / w));
+}
+
+void Dropdown::addOptions(const std::vector<std::string>& texts) {
+    for (const auto& t : texts)
+        options.push_back({t, {}});
+}
+
+void Dropdown::clearOptions() {
+    options.clear();
+    value_ = 0;
+}
+
+void Dropdown::setValue(int index) {
+    set(index, true);
+}
+void Dropdown::setValueWithoutNotify(int index) {
+    set(index, false);
+}
+
+void Dropdown::set(int index, bool notify) {
+    const int last = options.empty() ? 0 : static_cast<int>(options.size()) - 1;
+    index = math::clamp(index, 0, last);
+    if (index == value_) return;
+    value_ = index;
+    if (notify) onValueChanged.raise(index);
+}
+
+std::string Dropdown::captionText() const {
+    return value_ < static_cast<int>(options.size()) ? options[static_cast<std::size_t>(value_)].text : "";
+}
+
+std::size_t characterCount(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+namespace {
+// The first `limit` characters of s (whole UTF-8 sequences).
+std::string cut(std::string s, int limit) {
+    if (limit <= 0) return s;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (count == static_cast<std::size_t>(limit)) return s.substr(0, i);
+            ++count;
+        }
+    }
+    return s;
+}
+} // namespace
+
+void TextField::setText(std::string text) {
+    set(std::move(text), true);
+}
+void TextField::setTextWithoutNotify(std::string text) {
+    set(std::move(text), false);
+}
+
+void TextField::set(std::string text, bool notify) {
+    text = cut(std::move(text), limit_);
+    if (text == text_) return;
+    text_ = std::move(text);
+    if (notify) onValueChanged.raise(text_);
+}
+
+void TextField::setCharacterLimit(int limit) {
+    limit_ = limit < 0 ? 0 : limit;
+    set(text_, true);
+}
+
+void TextField::type(std::string_view characters) {
+    if (!focused_ || !isInteractable()) return;
+    setText(text_ + std::string(characters));
+}
+
+void TextField::endEdit() {
+    focused_ = false;
+    onEndEdit.raise(text_);
+}
+
+void ScrollList::setNormalizedPosition(Vec2 p) {
+    p = {math::clamp01(p.x), math::clamp01(p.y)};
+    if (!horizontal) p.x = position_.x;
+    if (!vertical) p.y = position_.y;
+    if (p == position_) return;
+    position_ = p;
+    onValueChanged.raise(p);
+}
+
+} // namespace vl::ui
