@@ -1,8 +1,12 @@
 #include "game/content/SedanTemplate.h"
 
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Wheel.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "game/vehicle/inputs/Qelv_Input.h"
 #include "game/vehicle/others/Qelv_Limiter.h"
 #include "game/vehicle/others/Qelv_Nos.h"
@@ -25,6 +29,29 @@ constexpr float kHalfTrack = 0.78f;
 constexpr float kFrontZ = 1.35f, kRearZ = -1.35f;
 constexpr float kMountY = 0.45f;
 
+// A tyre: a cylinder about the x axis, shared by the four wheel models.
+std::shared_ptr<vl::Mesh> tyreMesh(float radius, float width) {
+    constexpr int segments = 16;
+    std::vector<vl::Vec3> vertices;
+    std::vector<int> triangles;
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2.0f * vl::math::pi * static_cast<float>(i) / segments;
+        const float y = radius * std::sin(a), z = radius * std::cos(a);
+        vertices.push_back({-width / 2, y, z});
+        vertices.push_back({width / 2, y, z});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % segments);
+        triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+    auto mesh = std::make_shared<vl::Mesh>("Tyre");
+    mesh->setVertices(std::move(vertices));
+    mesh->setTriangles(std::move(triangles));
+    mesh->recalculateNormals();
+    mesh->recalculateBounds();
+    return mesh;
+}
+
 vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
     auto& e = parent.world().createEntity(name, &parent);
     e.transform().setLocalPose(local, vl::Quat::identity());
@@ -32,7 +59,7 @@ vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
 }
 
 Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* name, const char* modelName,
-                              float x) {
+                              float x, const std::shared_ptr<vl::Mesh>& tyre) {
     auto& e = child(axle, name, {x, 0, 0});
     auto& wheel = e.add<vl::Wheel>();
     wheel.setRadius(kWheelRadius);
@@ -46,17 +73,20 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
     model.transform().setLocalPosition(
         e.transform().localPosition() +
         vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
+    model.add<vl::MeshFilter>().setSharedMesh(tyre);
+    model.add<vl::Renderer>();
     auto& w = e.add<Qelv_WheelCollider>();
     w.wheelModel = model.ref();
     w.width = 0.225f;
     return w;
 }
 
-Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, float z, bool front) {
+Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, float z, bool front,
+                    const std::shared_ptr<vl::Mesh>& tyre) {
     auto& e = child(holder, name, {0, kMountY, z});
     auto& axle = e.add<Qelv_Axle>();
-    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack);
-    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack);
+    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre);
+    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
@@ -117,8 +147,9 @@ void SedanTemplate::Build(vl::Entity& root) {
 
     auto& holderEntity = child(root, "Qelv_Axles");
     holderEntity.add<Qelv_Axles>();
-    makeAxle(holderEntity, models, "Qelv_Axle_Front", kFrontZ, true);
-    auto& rear = makeAxle(holderEntity, models, "Qelv_Axle_Rear", kRearZ, false);
+    const auto tyre = tyreMesh(kWheelRadius, 0.225f);
+    makeAxle(holderEntity, models, "Qelv_Axle_Front", kFrontZ, true, tyre);
+    auto& rear = makeAxle(holderEntity, models, "Qelv_Axle_Rear", kRearZ, false, tyre);
     differential.connectedAxle = vl::refTo(&rear);
 
     // The torque chain: engine -> clutch -> gearbox -> differential.

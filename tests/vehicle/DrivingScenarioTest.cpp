@@ -65,6 +65,14 @@ TEST(DrivingScenario, FullThrottleShiftsOnlyUpwardsAtLeastASecondApart) {
         lastAt = s.at;
     }
     EXPECT_GT(d.car->speed, 150);
+    EXPECT_LE(d.car->speed, d.car->maximumSpeed);
+    // The visible wheel turns about a pivot at its tyre's centre and follows the wheel.
+    auto* fl = d.wheel(true, true);
+    EXPECT_EQ(fl->wheelModel->name(), "Pivot_Wheel_FL");
+    vl::Vec3 at;
+    vl::Quat rot;
+    fl->WheelCollider()->worldPose(at, rot);
+    EXPECT_LT(vl::distance(fl->wheelModel->transform().position(), at), 1e-3f);
 }
 
 TEST(DrivingScenario, FullBrakeStopsTheCarStraight) {
