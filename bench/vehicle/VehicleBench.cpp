@@ -1,0 +1,133 @@
+// Drives the default sedan on the flat test ground headless and prints one "name: value" line
+// per figure: acceleration, top speed, braking, straight-line drift, and the cost of one
+// physics step per car (the whole car with its parts and the physics world) next to Bullet's
+// own ray-cast vehicle.
+#include "ReferenceVehicle.h"
+#include "engine/time/TimeSource.h"
+#include "game/content/FlatTestScene.h"
+#include "game/vehicle/inputs/Qelv_Input.h"
+#include "game/vehicle/vehicle/Qelv_CarController.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr float kStep = 0.02f;
+
+struct Run {
+    std::shared_ptr<vl::ManualTimeSource> time = std::make_shared<vl::ManualTimeSource>();
+    std::unique_ptr<vl::World> world;
+    Qelv_CarController* car = nullptr;
+    std::vector<std::shared_ptr<Qelv_Inputs>> inputs;
+    Run() {
+        vl::WorldOptions o;
+        o.timeSource = time;
+        o.randomSeed = 7;
+        o.logToStderr = false;
+        world = std::make_unique<vl::World>(std::move(o));
+        car = FlatTestScene::Load(*world);
+        drive(car);
+    }
+    void drive(Qelv_CarController* c) {
+        inputs.push_back(std::make_shared<Qelv_Inputs>());
+        c->Inputs()->OverrideInputs(inputs.back());
+    }
+    void tick() {
+        time->advance(kStep);
+        world->tick(kStep);
+    }
+    void set(float throttle, float brake) {
+        for (auto& i : inputs) {
+            i->throttleInput = throttle;
+            i->brakeInput = brake;
+        }
+    }
+};
+
+void print(const char* name, double value) {
+    std::printf("%s: %.3f\n", name, value);
+}
+
+double stepMicrosPerCar(int cars) {
+    Run r;
+    for (int i = 1; i < cars; ++i) {
+        const vl::Vec3 p =
+            FlatTestScene::StartPosition() +
+            vl::Vec3{static_cast<float>(i % 10) * 10.0f - 45.0f, 0, static_cast<float>(i / 10) * 12.0f};
+        r.drive(FlatTestScene::SpawnCar(*r.world, p));
+    }
+    r.set(0, 0);
+    for (int i = 0; i < 50; ++i)
+        r.tick();
+    r.set(1, 0);
+    for (int i = 0; i < 25; ++i)
+        r.tick();
+    const int steps = cars >= 100 ? 200 : 500;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i)
+        r.tick();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count() / steps / cars;
+}
+
+double referenceMicrosPerCar(int cars) {
+    ReferenceVehicles ref(cars);
+    for (int i = 0; i < 75; ++i)
+        ref.step();
+    const int steps = cars >= 100 ? 200 : 500;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i)
+        ref.step();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count() / steps / cars;
+}
+} // namespace
+
+int main() {
+    // Acceleration, top speed and straight-line drift: 60 s at full throttle.
+    {
+        Run r;
+        for (int i = 0; i < 50; ++i)
+            r.tick();
+        const vl::Vec3 start = r.car->transform().position();
+        r.set(1, 0);
+        double zeroTo100 = -1;
+        float top = 0, drift = 0;
+        for (int i = 1; i <= 60 * 50; ++i) {
+            r.tick();
+            if (zeroTo100 < 0 && r.car->speed >= 100) zeroTo100 = i * kStep;
+            top = std::max(top, r.car->speed);
+            drift = std::max(drift, std::fabs(r.car->transform().position().x - start.x));
+        }
+        print("zero_to_100_s", zeroTo100);
+        print("top_speed_kmh", top);
+        print("maximum_speed_kmh", r.car->maximumSpeed);
+        print("lateral_drift_m", drift);
+    }
+    // Braking from 100 km/h.
+    {
+        Run r;
+        r.set(1, 0);
+        for (int i = 0; i < 60 * 50 && r.car->speed < 100; ++i)
+            r.tick();
+        const vl::Vec3 start = r.car->transform().position();
+        r.set(0, 1);
+        for (int i = 0; i < 30 * 50 && r.car->speed > 0.1f; ++i)
+            r.tick();
+        print("stop_distance_m", vl::distance(start, r.car->transform().position()));
+    }
+    for (int cars : {1, 10, 100}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "step_us_per_car_%d", cars);
+        print(name, stepMicrosPerCar(cars));
+    }
+    for (int cars : {1, 10, 100}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "reference_step_us_per_car_%d", cars);
+        print(name, referenceMicrosPerCar(cars));
+    }
+    return 0;
+}

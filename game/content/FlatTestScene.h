@@ -1,0 +1,24 @@
+#pragma once
+// A flat test ground for driving headless: an 8 km square heightfield (its material "Terrain"
+// maps splat layer 0 to asphalt) and the default sedan parked near its south edge facing
+// north (+z), with physics installed.
+#include "engine/core/World.h"
+
+#include <string_view>
+
+class Qelv_CarController;
+
+class FlatTestScene {
+public:
+    static constexpr std::string_view name = "FlatTestScene";
+    static constexpr float halfSize = 4000;
+    // Where the first car stands.
+    static vl::Vec3 StartPosition() { return {0, 0.05f, -halfSize + 200}; }
+
+    // Installs physics, registers the sedan template and the scene; returns its build index.
+    static int Register(vl::World& world);
+    // Registers and loads the scene now; returns the scene's car.
+    static Qelv_CarController* Load(vl::World& world);
+    // Another sedan at a position on the ground.
+    static Qelv_CarController* SpawnCar(vl::World& world, vl::Vec3 position, float yawDegrees = 0);
+};

@@ -1,0 +1,177 @@
+#include "game/content/SedanTemplate.h"
+
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Wheel.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "game/vehicle/inputs/Qelv_Input.h"
+#include "game/vehicle/others/Qelv_Limiter.h"
+#include "game/vehicle/others/Qelv_Nos.h"
+#include "game/vehicle/others/Qelv_OtherAddons.h"
+#include "game/vehicle/vehicle/Qelv_AeroDynamics.h"
+#include "game/vehicle/vehicle/Qelv_Axle.h"
+#include "game/vehicle/vehicle/Qelv_Axles.h"
+#include "game/vehicle/vehicle/Qelv_CarController.h"
+#include "game/vehicle/vehicle/Qelv_Clutch.h"
+#include "game/vehicle/vehicle/Qelv_Differential.h"
+#include "game/vehicle/vehicle/Qelv_Engine.h"
+#include "game/vehicle/vehicle/Qelv_Gearbox.h"
+#include "game/vehicle/vehicle/Qelv_Stability.h"
+#include "game/vehicle/vehicle/Qelv_WheelCollider.h"
+
+namespace {
+constexpr float kMass = 1400;
+constexpr float kWheelRadius = 0.33f;
+constexpr float kHalfTrack = 0.78f;
+constexpr float kFrontZ = 1.35f, kRearZ = -1.35f;
+constexpr float kMountY = 0.45f;
+
+// A tyre: a cylinder about the x axis, shared by the four wheel models.
+std::shared_ptr<vl::Mesh> tyreMesh(float radius, float width) {
+    constexpr int segments = 16;
+    std::vector<vl::Vec3> vertices;
+    std::vector<int> triangles;
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2.0f * vl::math::pi * static_cast<float>(i) / segments;
+        const float y = radius * std::sin(a), z = radius * std::cos(a);
+        vertices.push_back({-width / 2, y, z});
+        vertices.push_back({width / 2, y, z});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % segments);
+        triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+    auto mesh = std::make_shared<vl::Mesh>("Tyre");
+    mesh->setVertices(std::move(vertices));
+    mesh->setTriangles(std::move(triangles));
+    mesh->recalculateNormals();
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
+    auto& e = parent.world().createEntity(name, &parent);
+    e.transform().setLocalPose(local, vl::Quat::identity());
+    return e;
+}
+
+Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* name, const char* modelName,
+                              float x, const std::shared_ptr<vl::Mesh>& tyre) {
+    auto& e = child(axle, name, {x, 0, 0});
+    auto& wheel = e.add<vl::Wheel>();
+    wheel.setRadius(kWheelRadius);
+    wheel.setMass(kMass / 25.0f);
+    wheel.setSuspensionDistance(0.2f);
+    wheel.setSuspensionSpring({45000.0f, 4500.0f, 0.5f});
+    wheel.setForceAppPointDistance(0.15f);
+    wheel.setForwardFriction({0.15f, 1.0f, 0.6f, 0.75f, 1.0f});
+    wheel.setSidewaysFriction({0.2f, 1.0f, 0.6f, 0.75f, 1.0f});
+    auto& model = child(models, modelName);
+    model.transform().setLocalPosition(
+        e.transform().localPosition() +
+        vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
+    model.add<vl::MeshFilter>().setSharedMesh(tyre);
+    model.add<vl::Renderer>();
+    auto& w = e.add<Qelv_WheelCollider>();
+    w.wheelModel = model.ref();
+    w.width = 0.225f;
+    return w;
+}
+
+Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, float z, bool front,
+                    const std::shared_ptr<vl::Mesh>& tyre) {
+    auto& e = child(holder, name, {0, kMountY, z});
+    auto& axle = e.add<Qelv_Axle>();
+    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre);
+    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre);
+    axle.leftWheelCollider = vl::refTo(&l);
+    axle.rightWheelCollider = vl::refTo(&r);
+    axle.leftWheelModel = l.wheelModel;
+    axle.rightWheelModel = r.wheelModel;
+    axle.antirollForce = 5000;
+    axle.maxBrakeTorque = 3200;
+    if (front) {
+        axle.isSteer = true;
+        axle.isBrake = true;
+        axle.maxSteerAngle = 35;
+    } else {
+        axle.isBrake = true;
+        axle.isHandbrake = true;
+        axle.brakeMultiplier = 0.65f;
+    }
+    return axle;
+}
+} // namespace
+
+void SedanTemplate::Register(vl::World& world) {
+    world.templates().add(std::string(path), &SedanTemplate::Build);
+}
+
+void SedanTemplate::Build(vl::Entity& root) {
+    auto& body = root.add<vl::RigidBody>();
+    body.setMass(kMass);
+    body.setDrag(0.01f);
+    body.setAngularDrag(0.1f);
+    body.setMaxAngularVelocity(6);
+    auto& shell = root.add<vl::BoxCollider>(vl::Vec3{1.8f, 0.8f, 4.6f});
+    shell.setCenter({0, 0.75f, 0});
+    // The cabin on top: on its side or roof the car rests there instead of rolling back.
+    child(root, "Cabin").add<vl::BoxCollider>(vl::Vec3{1.5f, 0.6f, 2.4f}).setCenter({0, 1.45f, -0.2f});
+    root.add<Qelv_CarController>();
+
+    auto& models = child(root, "Models");
+
+    auto& engine = child(root, "Qelv_Engine").add<Qelv_Engine>();
+    engine.minEngineRPM = 800;
+    engine.maxEngineRPM = 7000;
+    engine.maximumTorqueAsNM = 300;
+    engine.maxTorqueAtRPM = 4500;
+    engine.CreateNMCurve();
+    engine.engineInertia = 0.15f;
+
+    auto& clutch = child(root, "Qelv_Clutch").add<Qelv_Clutch>();
+    clutch.engageRPM = 1200;
+
+    auto& gearbox = child(root, "Qelv_Gearbox").add<Qelv_Gearbox>();
+    gearbox.InitGears(6);
+    gearbox.shiftUpRPM = 6200;
+    gearbox.shiftDownRPM = 3000;
+    gearbox.shiftingTime = 0.25f;
+
+    auto& differential = child(root, "Qelv_Differential").add<Qelv_Differential>();
+    differential.differentialType = Qelv_DifferentialType::Limited;
+    differential.finalDriveRatio = 3.73f;
+
+    auto& holderEntity = child(root, "Qelv_Axles");
+    holderEntity.add<Qelv_Axles>();
+    const auto tyre = tyreMesh(kWheelRadius, 0.225f);
+    makeAxle(holderEntity, models, "Qelv_Axle_Front", kFrontZ, true, tyre);
+    auto& rear = makeAxle(holderEntity, models, "Qelv_Axle_Rear", kRearZ, false, tyre);
+    differential.connectedAxle = vl::refTo(&rear);
+
+    // The torque chain: engine -> clutch -> gearbox -> differential.
+    engine.outputEvent.AddListener(clutch, [&clutch](Qelv_Output& o) { clutch.ReceiveOutput(o); });
+    clutch.outputEvent.AddListener(gearbox, [&gearbox](Qelv_Output& o) { gearbox.ReceiveOutput(o); });
+    gearbox.outputEvent.AddListener(differential,
+                                    [&differential](Qelv_Output& o) { differential.ReceiveOutput(o); });
+
+    child(root, "Qelv_Input").add<Qelv_Input>();
+    // Aids tuned to the tyres' peak slip (0.15), so they hold the tyre near its best grip.
+    auto& stability = child(root, "Qelv_Stability").add<Qelv_Stability>();
+    stability.engageTCSThreshold = 0.15f;
+    stability.engageABSThreshold = 0.2f;
+    stability.ABSIntensity = 0.6f;
+    auto& aeroEntity = child(root, "Qelv_AeroDynamics");
+    child(aeroEntity, "COM", {0, 0.55f, 0.1f});
+    auto& aero = aeroEntity.add<Qelv_AeroDynamics>();
+    aero.downForce = 5;
+    aero.airResistance = 10;
+    aero.wheelResistance = 10;
+
+    auto& addons = child(root, "Qelv_OtherAddons");
+    addons.add<Qelv_OtherAddons>();
+    child(addons, "Qelv_Nos").add<Qelv_Nos>();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The race controller. Stand-in until the race piece lands: it holds only the challenge
+// controller the vehicle root reads.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/yarisma/YarismaManager.h"
+
+class Drav_GameplayManager : public vl::Component {
+public:
+    vl::Ref<YarismaManager> yarismaManager;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The vehicle's collision particles. Stand-in until its piece lands: it holds only what the vehicle
+// root reads and writes.
+#include "game/vehicle/base/Qelv_Component.h"
+
+namespace vl {
+struct Contact;
+}
+
+class Qelv_Particles : public Qelv_Component {
+public:
+    int begins = 0, stays = 0, ends = 0;
+    void OnCollision(const vl::Contact&) { ++begins; }
+    void OnCollisionStay(const vl::Contact&) { ++stays; }
+    void OnCollisionExit(const vl::Contact&) { ++ends; }
+
+protected:
+    bool RegisterSlot(Qelv_CarController& root) override;
+};

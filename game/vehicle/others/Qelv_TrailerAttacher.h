@@ -1,0 +1,10 @@
+#pragma once
+// The vehicle's trailer hitch. Stand-in until its piece lands: it only takes its place in the
+// vehicle's add-on holder.
+#include "game/vehicle/base/Qelv_Component.h"
+
+class Qelv_TrailerAttacher : public Qelv_Component {
+protected:
+    bool RegisterSlot(Qelv_CarController& root) override;
+    bool NeedsCarController() const override { return false; }
+};
