@@ -73,7 +73,7 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
     model.transform().setLocalPosition(
         e.transform().localPosition() +
         vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
-    model.add<vl::MeshFilter>().setSharedMesh(tyre);
+    model.add<vl::MeshSlot>().setSharedMesh(tyre);
     model.add<vl::Renderer>();
     auto& w = e.add<Qelv_WheelCollider>();
     w.wheelModel = model.ref();

@@ -225,7 +225,7 @@ TEST(VehicleBounds, WheelPivotSitsAtTheCentreOfTheModelsRendererBounds) {
         model.transform().setPosition({-0.8f, 0.3f, 1.4f});
         auto mesh = std::make_shared<vl::Mesh>();
         mesh->setBounds({{0, 0.1f, 0}, {0.1f, 0.33f, 0.33f}});
-        model.add<vl::MeshFilter>().setSharedMesh(mesh);
+        model.add<vl::MeshSlot>().setSharedMesh(mesh);
         model.add<vl::Renderer>();
         auto& trail = root.world().createEntity("Trail", &model);
         trail.transform().setLocalPosition({5, 5, 5});

@@ -34,12 +34,12 @@ float Qelv_GetBounds::MaxBoundsExtent(vl::Entity& obj) {
     return std::max({b.extents.x, b.extents.y, b.extents.z});
 }
 
-vl::MeshFilter* Qelv_GetBounds::GetBiggestMesh(vl::Entity& obj) {
+vl::MeshSlot* Qelv_GetBounds::GetBiggestMesh(vl::Entity& obj) {
     const vl::Quat old = obj.transform().rotation();
     obj.transform().setRotation(vl::Quat::identity());
-    vl::MeshFilter* biggest = nullptr;
+    vl::MeshSlot* biggest = nullptr;
     float biggestSize = -1;
-    for (auto* f : obj.findAllInChildren<vl::MeshFilter>(false)) {
+    for (auto* f : obj.findAllInChildren<vl::MeshSlot>(false)) {
         auto mesh = f->sharedMesh();
         if (!mesh) continue;
         const float size = mesh->bounds().size().length();

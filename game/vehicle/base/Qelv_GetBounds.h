@@ -5,7 +5,7 @@
 #include "engine/math/Bounds.h"
 
 namespace vl {
-class MeshFilter;
+class MeshSlot;
 }
 
 class Qelv_GetBounds {
@@ -18,5 +18,5 @@ public:
     static float MaxBoundsExtent(vl::Entity& obj);
     // The mesh filter under the object whose mesh bounds are the largest (the first wins ties);
     // null when there is none.
-    static vl::MeshFilter* GetBiggestMesh(vl::Entity& obj);
+    static vl::MeshSlot* GetBiggestMesh(vl::Entity& obj);
 };
