@@ -47,7 +47,6 @@ public:
     Bounds bounds() const;
     // Closest point of the collider's bounds to `point` (the point itself inside).
     Vec3 nearestPointOnBounds(Vec3 point) const { return bounds().closestPoint(point); }
-    Vec3 closestPointOnBounds(Vec3 point) const { return nearestPointOnBounds(point); } // earlier name
 
     // True while the collider is part of a physics world.
     bool inWorld() const { return link_.state != nullptr && !link_.world.expired(); }
@@ -144,10 +143,5 @@ private:
     CollisionMeshPtr mesh_;
 };
 
-// Earlier names, kept while code written against them moves over; to be removed.
-using BoxCollider = BoxShape;
-using SphereCollider = SphereShape;
-using CapsuleCollider = CapsuleShape;
-using MeshCollider = MeshShape;
 
 } // namespace vl

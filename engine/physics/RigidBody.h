@@ -29,7 +29,6 @@
 namespace vl {
 
 enum class PushMode { Force, Acceleration, Impulse, VelocityChange };
-using ForceMode = PushMode; // earlier name, kept while code written against it moves over
 enum class BodyInterpolation { None, Interpolate, Extrapolate };
 
 // Freezes, in world axes.

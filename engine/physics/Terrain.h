@@ -60,9 +60,6 @@ private:
 };
 
 using TerrainMapPtr = std::shared_ptr<TerrainMap>;
-// Earlier names, kept while code written against them moves over; to be removed.
-using TerrainData = TerrainMap;
-using TerrainDataPtr = TerrainMapPtr;
 
 // The collision shape of a terrain (static scenery only).
 class HeightfieldCollider : public Copyable<HeightfieldCollider, Collider> {

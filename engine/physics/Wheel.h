@@ -138,9 +138,6 @@ public:
     void setForceAppPointDistance(float metres) { forceAppPointDistance_ = finiteOr(metres, 0); }
     // Sets the body's sub-stepping (shared by all wheels of the body).
     void setVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
-    void configureVehicleSubsteps(float threshold, int below, int above) {
-        setVehicleSubsteps(threshold, below, above);
-    } // earlier name
     const VehicleSubsteps& vehicleSubsteps() const { return substeps_; }
 
     // --- readouts (after each step)

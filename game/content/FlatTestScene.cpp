@@ -8,7 +8,7 @@
 namespace {
 void build(vl::Scene& scene) {
     auto& world = scene.world();
-    auto data = std::make_shared<vl::TerrainData>(
+    auto data = std::make_shared<vl::TerrainMap>(
         2, 2, vl::Vec3{2 * FlatTestScene::halfSize, 10, 2 * FlatTestScene::halfSize});
     auto& ground = world.createEntity("Terrain");
     ground.transform().setPosition({-FlatTestScene::halfSize, 0, -FlatTestScene::halfSize});

@@ -116,10 +116,10 @@ void SedanTemplate::Build(vl::Entity& root) {
     body.setDrag(0.01f);
     body.setAngularDrag(0.1f);
     body.setMaxAngularVelocity(6);
-    auto& shell = root.add<vl::BoxCollider>(vl::Vec3{1.8f, 0.8f, 4.6f});
+    auto& shell = root.add<vl::BoxShape>(vl::Vec3{1.8f, 0.8f, 4.6f});
     shell.setCenter({0, 0.75f, 0});
     // The cabin on top: on its side or roof the car rests there instead of rolling back.
-    child(root, "Cabin").add<vl::BoxCollider>(vl::Vec3{1.5f, 0.6f, 2.4f}).setCenter({0, 1.45f, -0.2f});
+    child(root, "Cabin").add<vl::BoxShape>(vl::Vec3{1.5f, 0.6f, 2.4f}).setCenter({0, 1.45f, -0.2f});
     root.add<Qelv_CarController>();
 
     auto& models = child(root, "Models");

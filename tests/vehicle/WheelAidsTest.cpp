@@ -14,11 +14,11 @@ namespace {
 struct WheelTest : ::testing::Test {
     TestWorld t;
     ScriptedCar car;
-    vl::BoxCollider* ground = nullptr;
+    vl::BoxShape* ground = nullptr;
     void SetUp() override {
         settingsWithoutPresets();
         car = makeScriptedCar(t.world);
-        ground = &t.world.createEntity("Ground").add<vl::BoxCollider>();
+        ground = &t.world.createEntity("Ground").add<vl::BoxShape>();
         t.tick();
     }
     void touch(Qelv_WheelCollider* w, const std::string& material, vl::Collider* collider = nullptr) {
@@ -131,7 +131,7 @@ TEST_F(WheelTest, MissingOrEmptyGroundAssetGivesNeutralFrictionAndOneError) {
 TEST_F(WheelTest, TerrainLookupUsesTheHitTerrainAndClampsPastTheEdge) {
     auto makeTerrain = [&](const char* name, vl::Vec3 corner,
                            int layerWithWeight) -> vl::HeightfieldCollider* {
-        auto data = std::make_shared<vl::TerrainData>(2, 2, vl::Vec3{20, 1, 20});
+        auto data = std::make_shared<vl::TerrainMap>(2, 2, vl::Vec3{20, 1, 20});
         data->setAlphamapResolution(2, 2, 4);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x) {

@@ -137,18 +137,18 @@ void Qelv_Stability::SteerHelper() {
     const Vec3 v = t.inverseTransformDirection(body->velocity());
     const Vec3 damped{v.x * (1.0f - 0.25f * q), v.y, v.z};
     body->setVelocity(t.transformDirection(damped));
-    body->addForce(-t.right() * (damped.x * q * 0.1f), vl::ForceMode::VelocityChange);
+    body->addForce(-t.right() * (damped.x * q * 0.1f), vl::PushMode::VelocityChange);
     body->addForce(t.right() *
                        (q * (root->steerAngle / 40.0f) * clamp01((root->absoluteSpeed() - 10.0f) / 50.0f)),
-                   vl::ForceMode::VelocityChange);
+                   vl::PushMode::VelocityChange);
     const float d = v.z < 0 ? -1.0f : 1.0f;
     Vec3 w = body->angularVelocity();
     w.y *= 1.0f - 0.1f * q;
     body->setAngularVelocity(w);
-    body->addRelativeTorque(Vec3::up() * (-d * 0.125f * q * w.y), vl::ForceMode::VelocityChange);
+    body->addRelativeTorque(Vec3::up() * (-d * 0.125f * q * w.y), vl::PushMode::VelocityChange);
     body->addRelativeTorque(
         Vec3::up() * (d * 0.75f * q * (root->steerAngle / 40.0f) * clamp01(root->absoluteSpeed() / 80.0f)),
-        vl::ForceMode::VelocityChange);
+        vl::PushMode::VelocityChange);
 }
 
 void Qelv_Stability::TractionHelper() {
@@ -211,7 +211,7 @@ void Qelv_Stability::DriftHelper() {
         if (auto* com = aero->COM()) point = com->transform().position();
     const float d = static_cast<float>(root->direction);
     auto& t = transform();
-    body->addRelativeTorque(Vec3::up() * (root->steerInput_P * d), vl::ForceMode::Acceleration);
+    body->addRelativeTorque(Vec3::up() * (root->steerInput_P * d), vl::PushMode::Acceleration);
     body->addForceAtPosition(t.forward() * (3500.0f * s * s * std::min(std::fabs(10.0f * f2), 1.0f) * d),
                              point);
     body->addForceAtPosition(t.right() * (1000.0f * s2 * d), point);

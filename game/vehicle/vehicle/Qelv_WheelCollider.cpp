@@ -105,7 +105,7 @@ void Qelv_WheelCollider::ApplyFixedWheelSetup() {
     auto* root = CarController();
     if (!settings || !settings->useFixedWheelColliders || !w || !root) return;
     if (auto* body = root->Rigid()) w->setMass(body->mass() / 25.0f);
-    w->configureVehicleSubsteps(5, 9, 6);
+    w->setVehicleSubsteps(5, 9, 6);
 }
 
 void Qelv_WheelCollider::onEnabled() {
@@ -370,7 +370,7 @@ void Qelv_WheelCollider::Deflate() {
     if (!root) return;
     if (auto* body = root->Rigid())
         body->addForceAtPosition(transform().right() * (world().random().range(-1.0f, 1.0f) * 25.0f),
-                                 transform().position(), vl::ForceMode::Acceleration);
+                                 transform().position(), vl::PushMode::Acceleration);
     root->OnWheelDeflated();
 }
 
