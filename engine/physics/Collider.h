@@ -143,5 +143,4 @@ private:
     CollisionMeshPtr mesh_;
 };
 
-
 } // namespace vl
