@@ -6,11 +6,7 @@
 namespace {
 
 vl::WorldOptions quiet() {
-    vl::WorldOptions o;
-    o.timeSource = std::make_shared<vl::ManualTimeSource>();
-    o.randomSeed = 1;
-    o.logToStderr = false;
-    return o;
+    return vl::WorldOptions::scripted(std::make_shared<vl::ManualTimeSource>(), 1);
 }
 
 struct Spinner : vl::Component {

@@ -12,11 +12,7 @@
 namespace {
 
 vl::WorldOptions quiet() {
-    vl::WorldOptions o;
-    o.logToStderr = false;
-    o.randomSeed = 1;
-    o.timeSource = std::make_shared<vl::ManualTimeSource>();
-    return o;
+    return vl::WorldOptions::scripted(std::make_shared<vl::ManualTimeSource>(), 1);
 }
 
 // A grid of N buttons on a 1920x1080 canvas; one hit test per iteration.

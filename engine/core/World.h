@@ -50,6 +50,16 @@ struct WorldOptions {
     std::uint32_t randomSeed = 0;            // 0: seeded from the time source
     unsigned backgroundThreads = 2;
     bool logToStderr = true;
+
+    // For tests and benchmarks: the given (usually manual) clock, a fixed seed, a silent log.
+    static WorldOptions scripted(std::shared_ptr<TimeSource> time = std::make_shared<ManualTimeSource>(),
+                                 std::uint32_t seed = 1234) {
+        WorldOptions o;
+        o.timeSource = std::move(time);
+        o.randomSeed = seed;
+        o.logToStderr = false;
+        return o;
+    }
 };
 
 class World {

@@ -9,16 +9,12 @@
 namespace vl::test {
 
 inline WorldOptions quietOptions(std::shared_ptr<ManualTimeSource> time) {
-    WorldOptions o;
-    o.timeSource = std::move(time);
-    o.randomSeed = 1234;
-    o.logToStderr = false;
-    return o;
+    return WorldOptions::scripted(std::move(time));
 }
 
 struct TestWorld {
     std::shared_ptr<ManualTimeSource> time = std::make_shared<ManualTimeSource>();
-    World world{quietOptions(time)};
+    World world{WorldOptions::scripted(time)};
     TestWorld() { world.log().capture(true); }
     // Advances real time with the frame, as a real loop would.
     void tick(float dt = 0.02f) {

@@ -11,10 +11,8 @@ namespace {
 
 struct Player {
     explicit Player(LocalNetwork& net, const std::string& nick) {
-        WorldOptions o;
+        WorldOptions o = WorldOptions::scripted(time);
         o.name = nick;
-        o.timeSource = time;
-        o.logToStderr = false;
         world = std::make_unique<World>(std::move(o));
         world->scenes().add("Menu", [](Scene&) {});
         world->scenes().add("Race", [this](Scene&) {
