@@ -7,6 +7,7 @@ namespace vl {
 struct RemoteTransport::Connection {
     explicit Connection(const RemoteSettings& s) : client(s.url) {
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         client.set_connection_timeout(std::chrono::milliseconds(s.connectTimeoutMs));
         client.set_read_timeout(std::chrono::milliseconds(s.readTimeoutMs));
         client.set_write_timeout(std::chrono::milliseconds(s.readTimeoutMs));

@@ -42,7 +42,11 @@ CloudReply AuthService::handle(const CloudRequest& req) {
     if (op == cloud_op::signIn) return signIn(req.body);
     if (op == cloud_op::sendReset) return sendReset(req.body);
     if (op == cloud_op::completeReset) return completeReset(req.body);
-    if (op == cloud_op::signOut) return signOut(req.token);
+    if (op == cloud_op::signOut) {
+        // A client that has already forgotten its session names the token in the body.
+        auto it = req.body.find("token");
+        return signOut(req.token.empty() && it != req.body.end() && it->is_string() ? it->get<std::string>() : req.token);
+    }
     AuthInfo auth = authenticate(req.token);
     if (!auth.signedIn()) throw notSignedIn();
     if (op == cloud_op::currentUser) return currentUser(auth);

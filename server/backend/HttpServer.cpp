@@ -66,6 +66,7 @@ void HttpServer::route() {
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     s.set_payload_max_length(settings_.maxBodyBytes);
     s.set_keep_alive_max_count(100000);
+    s.set_tcp_nodelay(true);
     s.set_read_timeout(10, 0);
     s.set_write_timeout(10, 0);
 

@@ -1,5 +1,6 @@
 #include "server/backend/SqliteStore.h"
 
+#include <filesystem>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -341,6 +342,9 @@ private:
 Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& file, int readers) {
     using R = Result<std::unique_ptr<SqliteStore>>;
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore);
+    std::error_code ec;
+    auto parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     auto w = SqliteConnection::open(file, true);
     if (!w) return R::failure(w.error());
     store->writer_ = std::move(w).value();
