@@ -29,7 +29,10 @@ struct PathPiece {
 
 class RuleExpr {
 public:
-    enum class Kind { Literal, Var, AuthUid, AuthAnonymous, AuthEmail, Data, NewData, Exists, Count, Not, And, Or, Cmp };
+    enum class Kind {
+        Literal, Var, AuthUid, AuthAnonymous, AuthEmail, Data, NewData, Exists, NewExists, Count, NewCount,
+        IsNumber, IsString, IsBool, Not, And, Or, Cmp
+    };
     Kind kind = Kind::Literal;
     DbValue literal;
     std::string name; // variable name, or the comparison operator
@@ -162,11 +165,22 @@ private:
         else if (w == "auth.uid") e->kind = RuleExpr::Kind::AuthUid;
         else if (w == "auth.anonymous") e->kind = RuleExpr::Kind::AuthAnonymous;
         else if (w == "auth.email") e->kind = RuleExpr::Kind::AuthEmail;
-        else if (w == "data" || w == "newData" || w == "exists" || w == "count") {
-            e->kind = w == "data"      ? RuleExpr::Kind::Data
-                      : w == "newData" ? RuleExpr::Kind::NewData
-                      : w == "exists"  ? RuleExpr::Kind::Exists
-                                       : RuleExpr::Kind::Count;
+        else if (w == "isNumber" || w == "isString" || w == "isBool") {
+            e->kind = w == "isNumber" ? RuleExpr::Kind::IsNumber
+                      : w == "isString" ? RuleExpr::Kind::IsString
+                                        : RuleExpr::Kind::IsBool;
+            if (!eat("(")) return error("'(' expected after " + w);
+            e->a = parseOr();
+            if (!error_.empty()) return nullptr;
+            if (!eat(")")) return error("a ')' is missing after " + w + "(");
+        } else if (w == "data" || w == "newData" || w == "exists" || w == "newExists" || w == "count" ||
+                   w == "newCount") {
+            e->kind = w == "data"        ? RuleExpr::Kind::Data
+                      : w == "newData"   ? RuleExpr::Kind::NewData
+                      : w == "exists"    ? RuleExpr::Kind::Exists
+                      : w == "newExists" ? RuleExpr::Kind::NewExists
+                      : w == "count"     ? RuleExpr::Kind::Count
+                                         : RuleExpr::Kind::NewCount;
             if (!eat("(")) return error("'(' expected after " + w);
             auto end = src_.find(')', pos_);
             if (end == std::string_view::npos) return error("a ')' is missing after " + w + "(");
@@ -251,14 +265,26 @@ std::optional<DbValue> eval(const RuleExpr& e, const EvalContext& ctx) {
     case K::Data:
     case K::NewData:
     case K::Exists:
-    case K::Count: {
+    case K::NewExists:
+    case K::Count:
+    case K::NewCount: {
         auto path = resolvePath(e, ctx);
         if (!path) return std::nullopt;
         DbValue v = ctx.data.readTree(*path);
-        if (e.kind != K::Data && ctx.writes) v = valueAfterWrites(*path, std::move(v), *ctx.writes);
-        if (e.kind == K::Exists) return DbValue(!v.isNone());
-        if (e.kind == K::Count) return DbValue(static_cast<std::int64_t>(v.children().size()));
+        bool after = e.kind == K::NewData || e.kind == K::NewExists || e.kind == K::NewCount;
+        if (after && ctx.writes) v = valueAfterWrites(*path, std::move(v), *ctx.writes);
+        if (e.kind == K::Exists || e.kind == K::NewExists) return DbValue(!v.isNone());
+        if (e.kind == K::Count || e.kind == K::NewCount) return DbValue(static_cast<std::int64_t>(v.children().size()));
         return v;
+    }
+    case K::IsNumber:
+    case K::IsString:
+    case K::IsBool: {
+        auto v = eval(*e.a, ctx);
+        if (!v) return std::nullopt;
+        if (e.kind == K::IsNumber) return DbValue(v->isNumber());
+        if (e.kind == K::IsString) return DbValue(v->kind() == DbKind::String);
+        return DbValue(v->kind() == DbKind::Bool);
     }
     case K::Not: {
         auto v = eval(*e.a, ctx);

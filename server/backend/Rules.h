@@ -10,10 +10,11 @@
 //         "write": "auth.uid == $member || data(Crews/$crew/LeaderUid) == auth.uid" } ] }
 //
 // Conditions: || && ! == != < <= > >=, parentheses, literals (true, false, null, numbers,
-// 'text'), $variables, auth.uid, auth.anonymous, auth.email, data(path) and newData(path) (the
+// 'text'), $variables, auth.uid, auth.anonymous, auth.email; data(path) and newData(path) (the
 // value at an absolute path before and after the write; no argument means the rule's own node),
-// exists(path) and count(path) (number of children after the write). Path segments are literal
-// text, $variables or auth.uid. A condition that cannot be evaluated denies.
+// exists(path) / newExists(path), count(path) / newCount(path) (number of children), and
+// isNumber(x), isString(x), isBool(x). Path segments are literal text, $variables or auth.uid.
+// Values compare in the tree's total order. A condition that cannot be evaluated denies.
 #include "engine/cloud/DbPath.h"
 #include "engine/cloud/DbValue.h"
 #include "engine/core/Result.h"
