@@ -6,9 +6,12 @@ namespace vl {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Message: return "message";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Message:
+        return "message";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "message";
 }

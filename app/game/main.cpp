@@ -1,0 +1,75 @@
+// The game client. Headless with --seconds it runs that much game time as fast as it can and
+// exits 0; otherwise it runs in real time until interrupted.
+#include "GameOptions.h"
+#include "engine/core/World.h"
+#include "engine/store/SqliteSettings.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+void registerScenes(vl::World& world) {
+    // The start scene; the game's own scenes register here as they are built.
+    world.scenes().add("initScene", [](vl::Scene& scene) { scene.world().createEntity("Start"); });
+}
+
+// SIGINT and SIGTERM are blocked and polled, so no handler (and no global flag) is needed.
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+bool stopRequested(const sigset_t& set) {
+    timespec zero{0, 0};
+    return sigtimedwait(&set, nullptr, &zero) > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = vl::app::parseGameOptions({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::fprintf(stderr, "vorlane: %s\n%s", error.c_str(), vl::app::gameUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(vl::app::gameUsage(), stdout);
+        return 0;
+    }
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    vl::WorldOptions worldOptions;
+    worldOptions.name = "vorlane";
+    vl::World world(std::move(worldOptions));
+    world.setSettings(std::make_unique<vl::SqliteSettings>(vl::userDataDir() / "settings.db", world.log()));
+    registerScenes(world);
+    world.scenes().loadNow(0);
+
+    const float dt = 1.0f / options->fps;
+    const double limit = options->seconds;
+    std::printf("Vorlane started (%s), scene \"%s\"\n",
+                options->headless ? "headless" : "no display backend yet",
+                world.scenes().activeName().c_str());
+    auto next = std::chrono::steady_clock::now();
+    while (!world.quitRequested() && !stopRequested(signals)) {
+        if (limit > 0 && world.clock().unscaledTimeAsDouble() + dt / 2 >= limit) break;
+        world.tick(dt);
+        if (!options->headless) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(dt));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    world.quit();
+    std::printf("Vorlane stopped after %.2f s of game time, %lld frames\n",
+                world.clock().unscaledTimeAsDouble(), static_cast<long long>(world.clock().frameCount()));
+    return 0;
+}

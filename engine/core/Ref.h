@@ -1,0 +1,43 @@
+#pragma once
+// Weak handles to entities and components. The game keeps many references to objects that
+// may be destroyed; a Ref reads empty (null, false) once its target is gone.
+#include <memory>
+
+namespace vl {
+
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    explicit Ref(const std::shared_ptr<T>& p) : ptr_(p) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+
+    T* get() const {
+        auto p = ptr_.lock();
+        if (!p || !p->isAlive()) return nullptr;
+        return p.get();
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return !ptr_.owner_before(o.ptr_) && !o.ptr_.owner_before(ptr_); }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    // True when the Ref was never set (as opposed to set and since destroyed).
+    bool empty() const {
+        return ptr_.expired() && !ptr_.owner_before(std::weak_ptr<T>{}) &&
+               !std::weak_ptr<T>{}.owner_before(ptr_);
+    }
+    const std::weak_ptr<T>& weak() const { return ptr_; }
+    void reset() { ptr_.reset(); }
+
+private:
+    std::weak_ptr<T> ptr_;
+};
+
+template <class T> Ref<T> refTo(T* object) {
+    if (!object) return {};
+    return Ref<T>(std::static_pointer_cast<T>(object->shared_from_this()));
+}
+
+} // namespace vl

@@ -1,0 +1,54 @@
+#pragma once
+// Linear RGBA colour with float channels (normally 0..1; values above 1 are allowed for HDR).
+#include "engine/math/Scalar.h"
+
+namespace vl {
+
+struct Color {
+    float r = 0, g = 0, b = 0, a = 1;
+
+    static constexpr Color white() { return {1, 1, 1, 1}; }
+    static constexpr Color black() { return {0, 0, 0, 1}; }
+    static constexpr Color clear() { return {0, 0, 0, 0}; }
+    static constexpr Color red() { return {1, 0, 0, 1}; }
+    static constexpr Color green() { return {0, 1, 0, 1}; }
+    static constexpr Color blue() { return {0, 0, 1, 1}; }
+    static constexpr Color yellow() { return {1, 1, 0, 1}; }
+    static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+
+    constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
+};
+
+constexpr Color operator+(Color x, Color y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+constexpr Color operator-(Color x, Color y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
+// Component-wise product (tinting).
+constexpr Color operator*(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+constexpr Color operator*(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator*(float s, Color c) {
+    return c * s;
+}
+constexpr bool operator==(Color x, Color y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+constexpr bool operator!=(Color x, Color y) {
+    return !(x == y);
+}
+
+constexpr Color lerpUnclamped(Color x, Color y, float t) {
+    return {math::lerpUnclamped(x.r, y.r, t), math::lerpUnclamped(x.g, y.g, t),
+            math::lerpUnclamped(x.b, y.b, t), math::lerpUnclamped(x.a, y.a, t)};
+}
+// t clamped to 0..1.
+constexpr Color lerp(Color x, Color y, float t) {
+    return lerpUnclamped(x, y, math::clamp01(t));
+}
+
+} // namespace vl

@@ -1,0 +1,127 @@
+#pragma once
+// A result that any thread completes and a task awaits. The awaiting coroutine resumes on
+// the main thread of the world it was suspended in (through that world's main-thread queue),
+// never on the completing thread.
+#include "engine/time/MainThreadQueue.h"
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace vl {
+
+struct Unit {};
+
+// Thrown into an awaiting task when the operation failed.
+class OperationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <class T = Unit> class Deferred {
+    struct State {
+        std::mutex mutex;
+        std::optional<T> value;
+        std::exception_ptr error;
+        bool done = false;
+        std::coroutine_handle<> waiter;
+        std::weak_ptr<MainThreadQueue> queue;
+        bool viaQueue = false;
+    };
+
+public:
+    Deferred() : state_(std::make_shared<State>()) {}
+
+    void resolve(T value) {
+        finish([&](State& s) { s.value.emplace(std::move(value)); });
+    }
+    void fail(std::string message) { failWith(std::make_exception_ptr(OperationError(std::move(message)))); }
+    void failWith(std::exception_ptr error) {
+        finish([&](State& s) { s.error = std::move(error); });
+    }
+    bool done() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->done;
+    }
+    // The value once done (empty when it failed).
+    std::optional<T> peek() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->value;
+    }
+
+    struct Awaiter {
+        std::shared_ptr<State> state;
+        std::coroutine_handle<> handle;
+        bool await_ready() const {
+            std::lock_guard lock(state->mutex);
+            return state->done;
+        }
+        bool await_suspend(std::coroutine_handle<> h) {
+            std::lock_guard lock(state->mutex);
+            if (state->done) return false;
+            handle = h;
+            state->waiter = h;
+            auto q = MainThreadQueue::current();
+            state->viaQueue = static_cast<bool>(q);
+            state->queue = q;
+            return true;
+        }
+        T await_resume() {
+            handle = {};
+            std::lock_guard lock(state->mutex);
+            if (state->error) std::rethrow_exception(state->error);
+            return std::move(*state->value);
+        }
+        Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
+        Awaiter(Awaiter&& o) noexcept : state(std::move(o.state)), handle(o.handle) { o.handle = {}; }
+        Awaiter(const Awaiter&) = delete;
+        // A coroutine destroyed while waiting must not be resumed later.
+        ~Awaiter() {
+            if (!state || !handle) return;
+            std::lock_guard lock(state->mutex);
+            if (state->waiter == handle) state->waiter = {};
+        }
+    };
+    Awaiter operator co_await() const { return Awaiter(state_); }
+
+private:
+    template <class F> void finish(F&& set) {
+        std::coroutine_handle<> resumeNow;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->done) return; // first completion wins
+            set(*state_);
+            state_->done = true;
+            if (!state_->waiter) return;
+            if (auto q = state_->queue.lock()) {
+                q->post([s = state_] {
+                    std::coroutine_handle<> h;
+                    {
+                        std::lock_guard lock(s->mutex);
+                        h = s->waiter;
+                        s->waiter = {};
+                    }
+                    if (h) h.resume();
+                });
+                return;
+            }
+            // The awaiting world is gone: nobody may resume its coroutines.
+            if (state_->viaQueue) {
+                state_->waiter = {};
+                return;
+            }
+            // Awaited outside any world: resume where it completes.
+            resumeNow = state_->waiter;
+            state_->waiter = {};
+        }
+        if (resumeNow) resumeNow.resume();
+    }
+    std::shared_ptr<State> state_;
+};
+
+} // namespace vl
