@@ -4,6 +4,7 @@
 // order. Completions are called on the executor's thread.
 #include "engine/cloud/CloudTransport.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,6 +35,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::pair<CloudRequest, Done>> queue_;
     bool stopping_ = false;
+    std::atomic<std::size_t> queued_{0};
     std::thread thread_;
 };
 

@@ -55,10 +55,48 @@ CloudReply AuthService::handle(const CloudRequest& req) {
     throw ServiceError(404, "not-found", "Unknown operation.");
 }
 
+std::optional<AuthService::CachedSession> AuthService::cached(const std::string& tokenHash) {
+    std::shared_lock lock(cacheMutex_);
+    auto it = cache_.find(tokenHash);
+    if (it == cache_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::uint64_t AuthService::cacheGeneration() {
+    std::shared_lock lock(cacheMutex_);
+    return generation_;
+}
+
+void AuthService::remember(const std::string& tokenHash, CachedSession session, std::uint64_t generation) {
+    std::unique_lock lock(cacheMutex_);
+    // A change committed while the store was read may have made what was read stale.
+    if (generation != generation_) return;
+    if (cache_.size() >= 100000) cache_.clear(); // a bound, not a policy: entries reload on use
+    cache_[tokenHash] = std::move(session);
+}
+
+void AuthService::forgetUser(const std::string& uid) {
+    std::unique_lock lock(cacheMutex_);
+    ++generation_;
+    std::erase_if(cache_, [&](const auto& e) { return e.second.auth.uid == uid; });
+}
+
+void AuthService::forgetSession(const std::string& tokenHash) {
+    std::unique_lock lock(cacheMutex_);
+    ++generation_;
+    cache_.erase(tokenHash);
+}
+
 AuthInfo AuthService::authenticate(const std::string& token) {
     if (token.empty()) return {};
     if (!isHexToken(token)) throw sessionInvalid();
     std::string hash = tokenHash(token);
+    if (auto c = cached(hash)) {
+        if (c->expiresMs <= ctx_.now())
+            throw ServiceError(401, "session-expired", "The session has expired. Please sign in again.");
+        return c->auth;
+    }
+    std::uint64_t generation = cacheGeneration();
     std::optional<SessionRecord> session;
     std::optional<UserRecord> user;
     ctx_.store->read([&](StoreView& v) {
@@ -68,7 +106,9 @@ AuthInfo AuthService::authenticate(const std::string& token) {
     if (!session || !sameSecret(session->tokenHash, hash) || !user) throw sessionInvalid();
     if (session->expiresMs <= ctx_.now())
         throw ServiceError(401, "session-expired", "The session has expired. Please sign in again.");
-    return AuthInfo{user->uid, user->anonymous, user->email};
+    AuthInfo auth{user->uid, user->anonymous, user->email};
+    remember(hash, {auth, session->expiresMs}, generation);
+    return auth;
 }
 
 std::string AuthService::hashChecked(const std::string& password) {
@@ -234,6 +274,7 @@ CloudReply AuthService::completeReset(const nlohmann::json& body) {
     ctx_.store->read([&](StoreView& v) { reset = v.reset(hash); });
     if (!reset || reset->expiresMs <= ctx_.now()) throw invalid;
     std::string newHash = hashChecked(password);
+    std::string resetUid;
     ctx_.writes->run([&](StoreView& v) {
         auto r = v.reset(hash); // single use: a second completion finds nothing
         if (!r || r->expiresMs <= ctx_.now()) throw invalid;
@@ -244,7 +285,9 @@ CloudReply AuthService::completeReset(const nlohmann::json& body) {
         v.putUser(*user);
         v.deleteSessionsOf(user->uid); // whoever knew the old password is signed out
         v.putLoginFailures(user->email, {});
+        resetUid = user->uid;
     });
+    forgetUser(resetUid);
     return CloudReply{};
 }
 
@@ -267,6 +310,7 @@ CloudReply AuthService::link(const AuthInfo& auth, const nlohmann::json& body) {
         v.putUser(*user);
         linked = *user;
     });
+    forgetUser(linked.uid);
     CloudReply r;
     r.body = {{"user", userJson(linked.uid, linked.anonymous, linked.email)}};
     return r;
@@ -274,6 +318,7 @@ CloudReply AuthService::link(const AuthInfo& auth, const nlohmann::json& body) {
 
 CloudReply AuthService::deleteAccount(const AuthInfo& auth) {
     ctx_.writes->run([&](StoreView& v) { v.deleteUser(auth.uid); });
+    forgetUser(auth.uid);
     return CloudReply{};
 }
 
@@ -281,6 +326,7 @@ CloudReply AuthService::signOut(const std::string& token) {
     if (token.empty() || !isHexToken(token)) return CloudReply{};
     std::string hash = tokenHash(token);
     ctx_.writes->run([&](StoreView& v) { v.deleteSession(hash); });
+    forgetSession(hash);
     return CloudReply{};
 }
 

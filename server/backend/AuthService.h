@@ -3,6 +3,11 @@
 // password reset through the outbox, linking a guest to an e-mail, deletion and sign-out.
 #include "server/backend/ServiceContext.h"
 
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <unordered_map>
+
 namespace vl {
 
 class AuthService {
@@ -29,7 +34,22 @@ private:
     bool verifyChecked(const std::string& hash, const std::string& password);
     void writeMailFile(const MailRecord& mail);
 
+    // Sessions already looked up, so that a request does not read the store to learn who sent
+    // it. Every change of a session or its account drops the account's entries.
+    struct CachedSession {
+        AuthInfo auth;
+        std::int64_t expiresMs;
+    };
+    std::optional<CachedSession> cached(const std::string& tokenHash);
+    std::uint64_t cacheGeneration();
+    void remember(const std::string& tokenHash, CachedSession session, std::uint64_t generation);
+    void forgetUser(const std::string& uid);
+    void forgetSession(const std::string& tokenHash);
+
     ServiceContext& ctx_;
+    std::shared_mutex cacheMutex_;
+    std::unordered_map<std::string, CachedSession> cache_;
+    std::uint64_t generation_ = 0; // raised by every change that drops entries
     std::once_flag dummyOnce_;
     std::string dummyHash_; // verified against when the address is unknown, to hide that it is
 };

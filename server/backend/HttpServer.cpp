@@ -1,6 +1,7 @@
 #include "server/backend/HttpServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace vl {
 
@@ -65,6 +66,12 @@ void HttpServer::route() {
     // The library owns the queue it is given and deletes it when the server stops.
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     s.set_payload_max_length(settings_.maxBodyBytes);
+    // Remember the listening socket: bind() widens its accept queue, which the library leaves at
+    // 5, so that a burst of players connecting at once is not made to retry after a second.
+    s.set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     s.set_keep_alive_max_count(100000);
     s.set_tcp_nodelay(true);
     s.set_read_timeout(10, 0);
@@ -144,6 +151,8 @@ bool HttpServer::bind() {
         log_.error("backend: cannot listen on " + settings_.address + ":" + std::to_string(settings_.port));
         return false;
     }
+    if (listenSocket_ >= 0 && ::listen(listenSocket_, 1024) != 0)
+        log_.warning("backend: cannot widen the accept queue; bursts of connections may wait");
     return true;
 }
 

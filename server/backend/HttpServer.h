@@ -38,6 +38,7 @@ private:
     Log& log_;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
+    int listenSocket_ = -1;
 };
 
 } // namespace vl

@@ -57,6 +57,9 @@ public:
             if (writer) {
                 c->exec("PRAGMA journal_mode=WAL");
                 c->exec("PRAGMA synchronous=FULL");
+                // The checkpoint thread copies the log into the file; commits never do it inline.
+                c->exec("PRAGMA wal_autocheckpoint=0");
+                c->exec("PRAGMA journal_size_limit=8388608");
                 c->exec(kSchema);
             } else {
                 c->exec("PRAGMA query_only=1");
@@ -68,6 +71,9 @@ public:
         }
         return c;
     }
+
+    // Transaction control through cached statements: these run for every write.
+    void control(const char* sql) { run(stmt(sql)); }
 
     void exec(const char* sql) {
         char* err = nullptr;
@@ -353,10 +359,52 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& file, 
         if (!r) return R::failure(r.error());
         store->readers_.push_back(std::move(r).value());
     }
+    auto c = SqliteConnection::open(file, false);
+    if (!c) return R::failure(c.error());
+    store->checkpointer_ = std::move(c).value();
+    // Once the log holds a megabyte, wake the checkpoint thread: copying keeps the log short, and
+    // a log that is fully copied starts over from its beginning instead of growing.
+    sqlite3_wal_hook(
+        store->writer_->db_,
+        [](void* self, sqlite3*, const char*, int frames) {
+            if (frames < 256) return SQLITE_OK; // about a megabyte: copying less costs more syncs
+            auto* st = static_cast<SqliteStore*>(self);
+            {
+                std::lock_guard lock(st->checkpointMutex_);
+                st->checkpointDue_ = true;
+            }
+            st->checkpointWake_.notify_one();
+            return SQLITE_OK;
+        },
+        store.get());
+    store->checkpointThread_ = std::thread([s = store.get()] { s->checkpointLoop(); });
     return store;
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    if (checkpointThread_.joinable()) {
+        {
+            std::lock_guard lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWake_.notify_all();
+        checkpointThread_.join();
+    }
+}
+
+void SqliteStore::checkpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWake_.wait(lock, [&] { return stopping_ || checkpointDue_; });
+        checkpointDue_ = false;
+        if (stopping_) break;
+        lock.unlock();
+        // Passive: copies what no reader still needs and never blocks the writer or readers.
+        int logFrames = 0, copied = 0;
+        sqlite3_wal_checkpoint_v2(checkpointer_->db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        lock.lock();
+    }
+}
 
 void SqliteStore::read(const std::function<void(StoreView&)>& fn) {
     std::unique_ptr<SqliteConnection> conn;
@@ -377,48 +425,48 @@ void SqliteStore::read(const std::function<void(StoreView&)>& fn) {
             store.readerFree_.notify_one();
         }
     } giveBack{*this, conn};
-    conn->exec("BEGIN");
+    conn->control("BEGIN");
     try {
         fn(*conn);
     } catch (...) {
         try {
-            conn->exec("COMMIT");
+            conn->control("COMMIT");
         } catch (...) {
         }
         throw;
     }
-    conn->exec("COMMIT");
+    conn->control("COMMIT");
 }
 
 std::vector<std::exception_ptr> SqliteStore::writeGroup(std::span<StoreJob> jobs) {
     std::vector<std::exception_ptr> results(jobs.size());
     auto& w = *writer_;
     try {
-        w.exec("BEGIN IMMEDIATE");
+        w.control("BEGIN IMMEDIATE");
     } catch (...) {
         std::fill(results.begin(), results.end(), std::current_exception());
         return results;
     }
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         try {
-            w.exec("SAVEPOINT job");
+            w.control("SAVEPOINT job");
             jobs[i](w);
-            w.exec("RELEASE job");
+            w.control("RELEASE job");
         } catch (...) {
             results[i] = std::current_exception();
             try {
-                w.exec("ROLLBACK TO job");
-                w.exec("RELEASE job");
+                w.control("ROLLBACK TO job");
+                w.control("RELEASE job");
             } catch (...) {
             }
         }
     }
     try {
-        w.exec("COMMIT");
+        w.control("COMMIT");
     } catch (...) {
         auto err = std::current_exception();
         try {
-            w.exec("ROLLBACK");
+            w.control("ROLLBACK");
         } catch (...) {
         }
         std::fill(results.begin(), results.end(), err);

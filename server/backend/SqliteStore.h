@@ -1,7 +1,8 @@
 #pragma once
 // The SQLite store: one file in WAL mode with full sync, so a write is on disk before it is
-// acknowledged. One writer connection (used by the group-commit thread) and a small pool of
-// reader connections that read concurrently with the writer.
+// acknowledged. One writer connection (used by the committing writer), a small pool of reader
+// connections that read concurrently with it, and a checkpoint thread that moves the log into
+// the database file in the background, so no commit waits for that copy.
 #include "engine/core/Result.h"
 #include "server/backend/Store.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vl {
@@ -27,7 +29,14 @@ public:
 
 private:
     SqliteStore() = default;
+    void checkpointLoop();
+
     std::unique_ptr<SqliteConnection> writer_;
+    std::unique_ptr<SqliteConnection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false, checkpointDue_ = false;
+    std::thread checkpointThread_;
     std::mutex readersMutex_;
     std::condition_variable readerFree_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;

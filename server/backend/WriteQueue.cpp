@@ -4,52 +4,36 @@
 
 namespace vl {
 
-WriteQueue::WriteQueue(BackendStore& store, std::size_t maxGroup)
-    : store_(store), maxGroup_(maxGroup), thread_([this] { loop(); }) {}
-
-WriteQueue::~WriteQueue() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
-
 void WriteQueue::run(StoreJob job) {
-    std::future<void> done;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) throw StoreError("the store is shutting down");
-        pending_.push_back(Pending{std::move(job), {}});
-        done = pending_.back().done.get_future();
-    }
-    wake_.notify_one();
-    done.get();
-}
-
-void WriteQueue::loop() {
-    std::vector<Pending> group;
-    std::vector<StoreJob> jobs;
-    while (true) {
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
-            if (pending_.empty()) return; // stopping with nothing left
-            while (!pending_.empty() && group.size() < maxGroup_) {
-                group.push_back(std::move(pending_.front()));
-                pending_.pop_front();
-            }
+    auto mine = std::make_shared<Pending>();
+    mine->job = std::move(job);
+    std::unique_lock lock(mutex_);
+    pending_.push_back(mine);
+    while (!mine->finished) {
+        if (committing_) {
+            finished_.wait(lock);
+            continue;
         }
-        jobs.clear();
-        for (auto& p : group) jobs.push_back(std::move(p.job));
+        committing_ = true;
+        std::vector<std::shared_ptr<Pending>> group;
+        while (!pending_.empty() && group.size() < maxGroup_) {
+            group.push_back(std::move(pending_.front()));
+            pending_.pop_front();
+        }
+        lock.unlock();
+        std::vector<StoreJob> jobs;
+        jobs.reserve(group.size());
+        for (auto& p : group) jobs.push_back(std::move(p->job));
         auto results = store_.writeGroup(jobs);
+        lock.lock();
         for (std::size_t i = 0; i < group.size(); ++i) {
-            if (results[i]) group[i].done.set_exception(results[i]);
-            else group[i].done.set_value();
+            group[i]->error = results[i];
+            group[i]->finished = true;
         }
-        group.clear();
+        committing_ = false;
+        finished_.notify_all();
     }
+    if (mine->error) std::rethrow_exception(mine->error);
 }
 
 } // namespace vl

@@ -1,21 +1,21 @@
 #pragma once
-// Group commit: writers from many threads hand their job to one committing thread, which runs
-// every job waiting at that moment in one transaction and syncs the disk once for all of them.
-// A writer returns only after its job is durable, so acknowledging a write means it is on disk.
+// Group commit: concurrent writers queue their jobs; whichever writer finds no commit running
+// takes every job waiting at that moment and commits them in one transaction, syncing the disk
+// once for all of them. Each writer returns only after its own job is durable, so acknowledging
+// a write means it is on disk. A committing writer commits one group and hands over, so no
+// writer is kept busy with the jobs of others. With one writer at a time there is no thread hop.
 #include "server/backend/Store.h"
 
 #include <condition_variable>
 #include <deque>
-#include <future>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 namespace vl {
 
 class WriteQueue {
 public:
-    explicit WriteQueue(BackendStore& store, std::size_t maxGroup = 256);
-    ~WriteQueue(); // finishes the jobs already queued
+    explicit WriteQueue(BackendStore& store, std::size_t maxGroup = 256) : store_(store), maxGroup_(maxGroup) {}
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;
 
@@ -26,17 +26,16 @@ public:
 private:
     struct Pending {
         StoreJob job;
-        std::promise<void> done;
+        bool finished = false;
+        std::exception_ptr error;
     };
-    void loop();
 
     BackendStore& store_;
     std::size_t maxGroup_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Pending> pending_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::condition_variable finished_;
+    std::deque<std::shared_ptr<Pending>> pending_;
+    bool committing_ = false;
 };
 
 } // namespace vl
