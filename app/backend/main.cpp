@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(cfg->dataDir, ec);
     if (ec) {
-        std::cerr << "vorlane-backend: cannot create the data folder " << cfg->dataDir << ": " << ec.message() << "\n";
+        std::cerr << "vorlane-backend: cannot create the data folder " << cfg->dataDir << ": " << ec.message()
+                  << "\n";
         return 1;
     }
     // Signals go to one waiting thread, which stops the server; the others never see them.
@@ -45,11 +46,13 @@ int main(int argc, char** argv) {
     }
     vl::HttpServer server(**service, cfg->http, log);
     if (!server.bind()) return 1;
-    bool loopback = cfg->http.address == "127.0.0.1" || cfg->http.address == "::1" || cfg->http.address == "localhost";
+    bool loopback =
+        cfg->http.address == "127.0.0.1" || cfg->http.address == "::1" || cfg->http.address == "localhost";
     if (!loopback && !server.tls())
-        log.warning("backend: serving beyond loopback without TLS: tokens and passwords cross the network in the clear");
-    std::cout << "vorlane-backend listening on " << (server.tls() ? "https://" : "http://") << cfg->http.address << ":"
-              << server.port() << std::endl;
+        log.warning("backend: serving beyond loopback without TLS: tokens and passwords cross the network in "
+                    "the clear");
+    std::cout << "vorlane-backend listening on " << (server.tls() ? "https://" : "http://")
+              << cfg->http.address << ":" << server.port() << std::endl;
 
     std::thread waiter([&] {
         int sig = 0;

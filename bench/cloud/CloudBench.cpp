@@ -28,7 +28,9 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // The game's kind of write: one small value at a path a few levels deep, over a set of keys.
 std::string keyPath(const std::string& uid, int i) {
@@ -38,12 +40,13 @@ std::string keyPath(const std::string& uid, int i) {
 double rawSqlite(const std::string& file, int n) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                     "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID;",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID;",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v", -1,
-                       &st, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v",
+                       -1, &st, nullptr);
     auto start = Clock::now();
     for (int i = 0; i < n; ++i) {
         std::string k = keyPath("u", i);
@@ -116,7 +119,8 @@ struct Served {
         if (pipe(fds) != 0) return;
         std::vector<std::string> args = {VL_BACKEND_EXE, "--port", "0", "--data", dataDir, "--threads", "96"};
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
@@ -127,7 +131,8 @@ struct Served {
         close(fds[1]);
         std::string line;
         char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            line += c;
         close(fds[0]);
         auto colon = line.rfind(':');
         if (colon != std::string::npos) port = std::stoi(line.substr(colon + 1));
@@ -167,12 +172,14 @@ int main() {
     };
     auto ratio = [&](const std::vector<double>& side) {
         std::vector<double> r;
-        for (std::size_t i = 0; i < side.size(); ++i) r.push_back(side[i] / raws[i]);
+        for (std::size_t i = 0; i < side.size(); ++i)
+            r.push_back(side[i] / raws[i]);
         return median(r);
     };
-    std::printf("embedded backend vs raw SQLite (%d durable sets of one value per round, 3 rounds, WAL, sync per "
-                "commit; medians)\n",
-                n);
+    std::printf(
+        "embedded backend vs raw SQLite (%d durable sets of one value per round, 3 rounds, WAL, sync per "
+        "commit; medians)\n",
+        n);
     std::printf("  raw SQLite upserts                 %7.0f sets/s\n", median(raws));
     std::printf("  embedded service, caller's thread  %7.0f sets/s   ratio %.2f of raw\n", median(direct),
                 ratio(direct));
@@ -226,19 +233,25 @@ int main() {
         go = true;
     }
     cv.notify_all();
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     double total = seconds(Clock::now() - start);
     std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    for (auto& l : latencies)
+        all.insert(all.end(), l.begin(), l.end());
     std::sort(all.begin(), all.end());
-    auto pct = [&](double p) { return all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))]; };
-    std::printf("vorlane-backend on loopback, %d clients x %d durable sets, each awaited\n", clients, perClient);
+    auto pct = [&](double p) {
+        return all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))];
+    };
+    std::printf("vorlane-backend on loopback, %d clients x %d durable sets, each awaited\n", clients,
+                perClient);
     std::printf("  throughput %9.0f sets/s\n", all.size() / total);
     std::printf("  latency    p50 %.2f ms   p99 %.2f ms   max %.2f ms\n", pct(0.50), pct(0.99), all.back());
     if (std::getenv("VL_BENCH_DEBUG"))
         for (int c = 0; c < clients; ++c)
             for (int i = 0; i < perClient; ++i)
-                if (latencies[c][i] > 50) std::printf("  slow: client %d request %d %.1f ms\n", c, i, latencies[c][i]);
+                if (latencies[c][i] > 50)
+                    std::printf("  slow: client %d request %d %.1f ms\n", c, i, latencies[c][i]);
 
     std::error_code ec;
     fs::remove_all(dir, ec);

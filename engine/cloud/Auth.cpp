@@ -59,8 +59,10 @@ Deferred<std::optional<AuthUser>> Auth::verifySession() {
             return;
         }
         // A refused session has been dropped by the core; other failures keep it for later.
-        if (reply.status == 401) result.resolve(std::nullopt);
-        else result.fail(reply.errorMessage());
+        if (reply.status == 401)
+            result.resolve(std::nullopt);
+        else
+            result.fail(reply.errorMessage());
     });
     return result;
 }
@@ -75,7 +77,9 @@ Deferred<AuthUser> Auth::startSession(const char* op, nlohmann::json body) {
     });
 }
 
-Deferred<AuthUser> Auth::signInAsGuest() { return startSession(cloud_op::guest, nlohmann::json::object()); }
+Deferred<AuthUser> Auth::signInAsGuest() {
+    return startSession(cloud_op::guest, nlohmann::json::object());
+}
 
 Deferred<AuthUser> Auth::registerWithEmail(const std::string& email, const std::string& password) {
     return startSession(cloud_op::registerEmail, {{"email", email}, {"password", password}});
@@ -92,11 +96,12 @@ Deferred<Unit> Auth::sendPasswordReset(const std::string& email) {
 Deferred<AuthUser> Auth::linkWithEmail(const std::string& email, const std::string& password) {
     if (!core_->session()) return failedNow<AuthUser>(kNotSignedIn);
     CloudCore* core = core_.get();
-    return core_->call<AuthUser>(cloud_op::link, {{"email", email}, {"password", password}}, [core](CloudReply& reply) {
-        AuthUser u = userFrom(reply.body.at("user"));
-        core->updateUser(u);
-        return u;
-    });
+    return core_->call<AuthUser>(cloud_op::link, {{"email", email}, {"password", password}},
+                                 [core](CloudReply& reply) {
+                                     AuthUser u = userFrom(reply.body.at("user"));
+                                     core->updateUser(u);
+                                     return u;
+                                 });
 }
 
 Deferred<Unit> Auth::deleteAccount() {

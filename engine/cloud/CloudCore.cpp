@@ -7,7 +7,9 @@ CloudCore::CloudCore(std::unique_ptr<CloudExecutor> executor, std::string sessio
     session_ = file_.load(log_);
 }
 
-CloudCore::~CloudCore() { executor_.reset(); }
+CloudCore::~CloudCore() {
+    executor_.reset();
+}
 
 void CloudCore::send(std::string op, nlohmann::json body, std::function<void(CloudReply&)> done) {
     CloudRequest req{std::move(op), {}, std::move(body)};

@@ -27,7 +27,8 @@ public:
 
     // Sends and resolves `T` from a successful reply with `decode`; an error reply fails the
     // result with the service's message.
-    template <class T> Deferred<T> call(std::string op, nlohmann::json body, std::function<T(CloudReply&)> decode) {
+    template <class T>
+    Deferred<T> call(std::string op, nlohmann::json body, std::function<T(CloudReply&)> decode) {
         Deferred<T> result;
         send(std::move(op), std::move(body), [result, decode = std::move(decode)](CloudReply& reply) mutable {
             if (!reply.ok()) {

@@ -35,9 +35,12 @@ CloudReply cloudError(int status, std::string code, std::string message) {
 Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLeft) {
     using R = Result<DbValue>;
     switch (json.type()) {
-    case nlohmann::json::value_t::null: return DbValue{};
-    case nlohmann::json::value_t::boolean: return DbValue(json.get<bool>());
-    case nlohmann::json::value_t::number_integer: return DbValue(json.get<std::int64_t>());
+    case nlohmann::json::value_t::null:
+        return DbValue{};
+    case nlohmann::json::value_t::boolean:
+        return DbValue(json.get<bool>());
+    case nlohmann::json::value_t::number_integer:
+        return DbValue(json.get<std::int64_t>());
     case nlohmann::json::value_t::number_unsigned: {
         auto u = json.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
@@ -67,21 +70,29 @@ Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLef
         }
         return out;
     }
-    case nlohmann::json::value_t::array: return R::failure("Invalid value: arrays are not supported; use a map.");
-    default: return R::failure("Invalid value: unsupported JSON type.");
+    case nlohmann::json::value_t::array:
+        return R::failure("Invalid value: arrays are not supported; use a map.");
+    default:
+        return R::failure("Invalid value: unsupported JSON type.");
     }
 }
 
 nlohmann::json dbValueToJson(const DbValue& value) {
     switch (value.kind()) {
-    case DbKind::None: return nullptr;
-    case DbKind::Bool: return value.asBool();
-    case DbKind::Int: return value.asInt();
-    case DbKind::Double: return value.asDouble();
-    case DbKind::String: return value.asString();
+    case DbKind::None:
+        return nullptr;
+    case DbKind::Bool:
+        return value.asBool();
+    case DbKind::Int:
+        return value.asInt();
+    case DbKind::Double:
+        return value.asDouble();
+    case DbKind::String:
+        return value.asString();
     case DbKind::Map: {
         nlohmann::json obj = nlohmann::json::object();
-        for (const auto& c : value.children()) obj[c.key] = dbValueToJson(c.value);
+        for (const auto& c : value.children())
+            obj[c.key] = dbValueToJson(c.value);
         return obj;
     }
     }

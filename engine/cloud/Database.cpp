@@ -16,7 +16,8 @@ DbSnapshot snapshotFrom(const std::string& key, const nlohmann::json& body) {
 }
 } // namespace
 
-DbRef::DbRef(std::shared_ptr<CloudCore> core, Result<DbPath> path) : core_(std::move(core)), path_(std::move(path)) {}
+DbRef::DbRef(std::shared_ptr<CloudCore> core, Result<DbPath> path)
+    : core_(std::move(core)), path_(std::move(path)) {}
 
 DbRef DbRef::child(std::string_view segment) const {
     if (!valid()) return *this;
@@ -61,7 +62,9 @@ Deferred<DbSnapshot> DbRef::get() const {
                                    [key](CloudReply& reply) { return snapshotFrom(key, reply.body); });
 }
 
-DbQuery DbRef::orderByValue() const { return DbQuery(*this); }
+DbQuery DbRef::orderByValue() const {
+    return DbQuery(*this);
+}
 
 Deferred<Unit> DbRef::update(std::vector<std::pair<std::string, DbValue>> changes) const {
     if (!valid()) return failedNow<Unit>(error());
@@ -77,7 +80,8 @@ Deferred<Unit> DbRef::update(std::vector<std::pair<std::string, DbValue>> change
 Deferred<CasResult> DbRef::compareAndSet(DbValue expected, DbValue value) const {
     if (!valid()) return failedNow<CasResult>(error());
     Deferred<CasResult> result;
-    nlohmann::json body = {{"path", path_->text()}, {"expected", dbValueToJson(expected)}, {"value", dbValueToJson(value)}};
+    nlohmann::json body = {
+        {"path", path_->text()}, {"expected", dbValueToJson(expected)}, {"value", dbValueToJson(value)}};
     core_->send(cloud_op::compareAndSet, std::move(body), [result, value](CloudReply& reply) mutable {
         if (reply.ok()) {
             result.resolve(CasResult{true, value});

@@ -99,7 +99,8 @@ Result<DbPath> DbPath::parse(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = text.find('/', start);
-        std::string_view seg = text.substr(start, slash == std::string_view::npos ? text.npos : slash - start);
+        std::string_view seg =
+            text.substr(start, slash == std::string_view::npos ? text.npos : slash - start);
         if (auto err = segmentError(seg)) return Result<DbPath>::failure(*err);
         segs.emplace_back(seg);
         if (segs.size() > DbLimits::maxDepth)
@@ -140,7 +141,9 @@ Result<DbPath> DbPath::descendant(std::string_view relative) const {
     return p;
 }
 
-std::string_view DbPath::key() const { return segments_.empty() ? std::string_view{} : segments_.back(); }
+std::string_view DbPath::key() const {
+    return segments_.empty() ? std::string_view{} : segments_.back();
+}
 
 DbPath DbPath::parent() const {
     if (segments_.empty()) return {};

@@ -30,9 +30,11 @@ DbSnapshot DbSnapshot::child(std::string_view path) const {
 std::vector<DbSnapshot> DbSnapshot::children() const {
     std::vector<DbSnapshot> out;
     if (order_.empty()) {
-        for (const auto& c : value_.children()) out.emplace_back(c.key, c.value);
+        for (const auto& c : value_.children())
+            out.emplace_back(c.key, c.value);
     } else {
-        for (const auto& k : order_) out.emplace_back(k, *value_.child(k));
+        for (const auto& k : order_)
+            out.emplace_back(k, *value_.child(k));
     }
     return out;
 }

@@ -9,12 +9,18 @@ namespace vl {
 
 const char* dbKindName(DbKind kind) {
     switch (kind) {
-    case DbKind::None: return "none";
-    case DbKind::Bool: return "bool";
-    case DbKind::Int: return "integer";
-    case DbKind::Double: return "double";
-    case DbKind::String: return "string";
-    case DbKind::Map: return "map";
+    case DbKind::None:
+        return "none";
+    case DbKind::Bool:
+        return "bool";
+    case DbKind::Int:
+        return "integer";
+    case DbKind::Double:
+        return "double";
+    case DbKind::String:
+        return "string";
+    case DbKind::Map:
+        return "map";
     }
     return "unknown";
 }
@@ -101,19 +107,25 @@ std::size_t DbValue::leafCount() const {
     if (isNone()) return 0;
     if (!isMap()) return 1;
     std::size_t n = 0;
-    for (const auto& c : children()) n += c.value.leafCount();
+    for (const auto& c : children())
+        n += c.value.leafCount();
     return n;
 }
 
 namespace {
 int rank(const DbValue& v) {
     switch (v.kind()) {
-    case DbKind::None: return 0;
-    case DbKind::Bool: return v.asBool() ? 2 : 1;
+    case DbKind::None:
+        return 0;
+    case DbKind::Bool:
+        return v.asBool() ? 2 : 1;
     case DbKind::Int:
-    case DbKind::Double: return 3;
-    case DbKind::String: return 4;
-    case DbKind::Map: return 5;
+    case DbKind::Double:
+        return 3;
+    case DbKind::String:
+        return 4;
+    case DbKind::Map:
+        return 5;
     }
     return 0;
 }
@@ -164,9 +176,12 @@ bool operator==(const DbValue& a, const DbValue& b) {
 
 std::string describeDbValue(const DbValue& value) {
     switch (value.kind()) {
-    case DbKind::None: return "none";
-    case DbKind::Bool: return value.asBool() ? "true" : "false";
-    case DbKind::Int: return std::to_string(value.asInt());
+    case DbKind::None:
+        return "none";
+    case DbKind::Bool:
+        return value.asBool() ? "true" : "false";
+    case DbKind::Int:
+        return std::to_string(value.asInt());
     case DbKind::Double: {
         std::string s = std::to_string(value.asDouble());
         return s;
@@ -176,7 +191,8 @@ std::string describeDbValue(const DbValue& value) {
         if (s.size() > 40) s = s.substr(0, 40) + "...";
         return "\"" + s + "\"";
     }
-    case DbKind::Map: return "{" + std::to_string(value.children().size()) + " children}";
+    case DbKind::Map:
+        return "{" + std::to_string(value.children().size()) + " children}";
     }
     return "?";
 }

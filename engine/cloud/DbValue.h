@@ -25,8 +25,7 @@ public:
     DbValue() = default;
     DbValue(bool v) : data_(v) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    DbValue(I v) : data_(static_cast<std::int64_t>(v)) {}
+    requires(!std::same_as<I, bool>) DbValue(I v) : data_(static_cast<std::int64_t>(v)) {}
     DbValue(double v) : data_(v) {}
     DbValue(std::string v) : data_(std::move(v)) {}
     DbValue(std::string_view v) : data_(std::string(v)) {}
@@ -51,7 +50,9 @@ public:
     // Replaces the node at the relative path (none removes it), turning scalars on the way into
     // maps and removing maps that the removal leaves empty.
     void assign(std::span<const std::string> path, DbValue value);
-    void setChild(std::string key, DbValue value) { assign(std::span<const std::string>(&key, 1), std::move(value)); }
+    void setChild(std::string key, DbValue value) {
+        assign(std::span<const std::string>(&key, 1), std::move(value));
+    }
 
     // Number of nodes holding a scalar in this subtree (a scalar counts 1, none 0).
     std::size_t leafCount() const;

@@ -28,12 +28,13 @@ CloudReply RemoteTransport::exchange(const CloudRequest& request) {
     httplib::Headers headers;
     if (!request.token.empty()) headers.emplace("Authorization", "Bearer " + request.token);
     std::string path = "/v1/" + request.op;
-    httplib::Result res = request.op == cloud_op::health
-                              ? connection_->client.Get(path.c_str(), headers)
-                              : connection_->client.Post(path.c_str(), headers,
-                                                         request.body.dump(-1, ' ', false,
-                                                                           nlohmann::json::error_handler_t::replace),
-                                                         "application/json");
+    httplib::Result res =
+        request.op == cloud_op::health
+            ? connection_->client.Get(path.c_str(), headers)
+            : connection_->client.Post(
+                  path.c_str(), headers,
+                  request.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                  "application/json");
     if (!res) {
         return cloudError(503, "unavailable",
                           "The service cannot be reached (" + httplib::to_string(res.error()) + ").");

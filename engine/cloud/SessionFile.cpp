@@ -36,7 +36,8 @@ bool SessionFile::save(const StoredSession& s, Log& log) const {
     std::error_code ec;
     fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    nlohmann::json j = {{"token", s.token}, {"uid", s.user.uid}, {"anonymous", s.user.anonymous}, {"email", s.user.email}};
+    nlohmann::json j = {
+        {"token", s.token}, {"uid", s.user.uid}, {"anonymous", s.user.anonymous}, {"email", s.user.email}};
     std::string text = j.dump();
     std::string tmp = path_ + ".tmp";
     // Owner-only from the start: the token is what signs this player in.

@@ -94,7 +94,8 @@ void TestExecutor::loop() {
             if (queue_.empty()) return;
             const CloudRequest& next = queue_.front().first;
             bool held = false;
-            for (const auto& h : holds_) held = held || matches(h, next);
+            for (const auto& h : holds_)
+                held = held || matches(h, next);
             if (held) {
                 holding_ = true;
                 wake_.wait(lock, [&] { return released_; });
@@ -103,7 +104,8 @@ void TestExecutor::loop() {
             item = std::move(queue_.front());
             queue_.pop_front();
             bool drop = false;
-            for (const auto& d : drops_) drop = drop || matches(d, item.first);
+            for (const auto& d : drops_)
+                drop = drop || matches(d, item.first);
             if (drop) {
                 ++dropped_;
                 parked_.push_back(std::move(item.second));

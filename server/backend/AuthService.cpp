@@ -1,13 +1,15 @@
 #include "server/backend/AuthService.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 
 namespace vl {
 
 namespace {
-ServiceError notSignedIn() { return ServiceError(401, "not-signed-in", "No user is signed in."); }
+ServiceError notSignedIn() {
+    return ServiceError(401, "not-signed-in", "No user is signed in.");
+}
 ServiceError sessionInvalid() {
     return ServiceError(401, "session-invalid", "The session is invalid. Please sign in again.");
 }
@@ -45,7 +47,8 @@ CloudReply AuthService::handle(const CloudRequest& req) {
     if (op == cloud_op::signOut) {
         // A client that has already forgotten its session names the token in the body.
         auto it = req.body.find("token");
-        return signOut(req.token.empty() && it != req.body.end() && it->is_string() ? it->get<std::string>() : req.token);
+        return signOut(req.token.empty() && it != req.body.end() && it->is_string() ? it->get<std::string>()
+                                                                                    : req.token);
     }
     AuthInfo auth = authenticate(req.token);
     if (!auth.signedIn()) throw notSignedIn();
@@ -134,7 +137,8 @@ CloudReply AuthService::sessionReply(StoreView& view, const UserRecord& user) {
     std::int64_t expires = ctx_.now() + ctx_.options.sessionTtlMs;
     view.putSession({tokenHash(token), user.uid, expires});
     CloudReply r;
-    r.body = {{"token", token}, {"expiresMs", expires}, {"user", userJson(user.uid, user.anonymous, user.email)}};
+    r.body = {
+        {"token", token}, {"expiresMs", expires}, {"user", userJson(user.uid, user.anonymous, user.email)}};
     return r;
 }
 
@@ -195,7 +199,8 @@ CloudReply AuthService::signIn(const nlohmann::json& body) {
             f.lastMs = now;
             int over = f.count - ctx_.options.freeSignInAttempts;
             if (over >= 0)
-                f.lockedUntilMs = now + std::min<std::int64_t>(1000LL << std::min(over, 20), ctx_.options.maxLockMs);
+                f.lockedUntilMs =
+                    now + std::min<std::int64_t>(1000LL << std::min(over, 20), ctx_.options.maxLockMs);
             v.putLoginFailures(email, f);
         });
         throw wrongCredentials();
@@ -243,8 +248,8 @@ void AuthService::writeMailFile(const MailRecord& mail) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(ctx_.options.outboxDir, ec);
-    fs::path file = fs::path(ctx_.options.outboxDir) / (std::to_string(mail.createdMs) + "-" +
-                                                        std::to_string(mail.id) + ".eml");
+    fs::path file = fs::path(ctx_.options.outboxDir) /
+                    (std::to_string(mail.createdMs) + "-" + std::to_string(mail.id) + ".eml");
     fs::path tmp = file;
     tmp += ".tmp";
     {
@@ -255,7 +260,8 @@ void AuthService::writeMailFile(const MailRecord& mail) {
             << "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
             << mail.body;
         if (!out) {
-            ctx_.log.error("backend: cannot write the mail file " + tmp.string() + " (the mail stays in the outbox table)");
+            ctx_.log.error("backend: cannot write the mail file " + tmp.string() +
+                           " (the mail stays in the outbox table)");
             return;
         }
     }
@@ -302,7 +308,8 @@ CloudReply AuthService::link(const AuthInfo& auth, const nlohmann::json& body) {
     ctx_.writes->run([&](StoreView& v) {
         auto user = v.userById(auth.uid);
         if (!user) throw sessionInvalid();
-        if (!user->anonymous) throw ServiceError(409, "already-linked", "This account already has an email address.");
+        if (!user->anonymous)
+            throw ServiceError(409, "already-linked", "This account already has an email address.");
         if (v.userByEmail(email)) throw emailInUse();
         user->anonymous = false;
         user->email = email;

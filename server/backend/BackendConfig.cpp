@@ -12,10 +12,12 @@ const char* BackendConfig::usage() {
     return "usage: vorlane-backend [options]\n"
            "  --address ADDR      listen address (VL_BACKEND_ADDRESS, default 127.0.0.1)\n"
            "  --port N            listen port, 0 for any free one (VL_BACKEND_PORT, default 8470)\n"
-           "  --data DIR          data folder holding backend.db (VL_BACKEND_DATA, default ./vorlane-backend-data)\n"
+           "  --data DIR          data folder holding backend.db (VL_BACKEND_DATA, default "
+           "./vorlane-backend-data)\n"
            "  --rules FILE        access rules JSON (VL_BACKEND_RULES, default: users/<uid> owner only)\n"
            "  --outbox DIR        also write outgoing mail there as .eml files (VL_BACKEND_OUTBOX)\n"
-           "  --public-url URL    base of links in mails (VL_BACKEND_PUBLIC_URL, default from address and port)\n"
+           "  --public-url URL    base of links in mails (VL_BACKEND_PUBLIC_URL, default from address and "
+           "port)\n"
            "  --tls-cert FILE     PEM certificate: serve HTTPS (VL_BACKEND_TLS_CERT)\n"
            "  --tls-key FILE      PEM private key for --tls-cert (VL_BACKEND_TLS_KEY)\n"
            "  --max-body BYTES    largest request body (VL_BACKEND_MAX_BODY, default 1048576)\n"
@@ -38,13 +40,19 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
         const char* var;
         std::string value;
     };
-    std::vector<Option> opts = {{"--address", "VL_BACKEND_ADDRESS", {}},   {"--port", "VL_BACKEND_PORT", {}},
-                                {"--data", "VL_BACKEND_DATA", {}},         {"--rules", "VL_BACKEND_RULES", {}},
-                                {"--outbox", "VL_BACKEND_OUTBOX", {}},     {"--public-url", "VL_BACKEND_PUBLIC_URL", {}},
-                                {"--tls-cert", "VL_BACKEND_TLS_CERT", {}}, {"--tls-key", "VL_BACKEND_TLS_KEY", {}},
-                                {"--max-body", "VL_BACKEND_MAX_BODY", {}}, {"--threads", "VL_BACKEND_THREADS", {}},
+    std::vector<Option> opts = {{"--address", "VL_BACKEND_ADDRESS", {}},
+                                {"--port", "VL_BACKEND_PORT", {}},
+                                {"--data", "VL_BACKEND_DATA", {}},
+                                {"--rules", "VL_BACKEND_RULES", {}},
+                                {"--outbox", "VL_BACKEND_OUTBOX", {}},
+                                {"--public-url", "VL_BACKEND_PUBLIC_URL", {}},
+                                {"--tls-cert", "VL_BACKEND_TLS_CERT", {}},
+                                {"--tls-key", "VL_BACKEND_TLS_KEY", {}},
+                                {"--max-body", "VL_BACKEND_MAX_BODY", {}},
+                                {"--threads", "VL_BACKEND_THREADS", {}},
                                 {"--password-cost", "VL_BACKEND_PASSWORD_COST", {}}};
-    for (auto& o : opts) o.value = env(o.var);
+    for (auto& o : opts)
+        o.value = env(o.var);
     BackendConfig cfg;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
@@ -67,7 +75,8 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
         it->value = value;
     }
     auto get = [&](const char* flag) -> const std::string& {
-        return std::find_if(opts.begin(), opts.end(), [&](const Option& o) { return std::string(o.flag) == flag; })
+        return std::find_if(opts.begin(), opts.end(),
+                            [&](const Option& o) { return std::string(o.flag) == flag; })
             ->value;
     };
     long long n = 0;
@@ -82,7 +91,8 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
         cfg.http.maxBodyBytes = static_cast<std::size_t>(n);
     }
     if (!get("--threads").empty()) {
-        if (!toInt(get("--threads"), 2, 1024, n)) return R::failure("--threads must be a number from 2 to 1024");
+        if (!toInt(get("--threads"), 2, 1024, n))
+            return R::failure("--threads must be a number from 2 to 1024");
         cfg.http.threads = static_cast<int>(n);
     }
     if (!get("--data").empty()) cfg.dataDir = get("--data");
@@ -93,13 +103,14 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
     if (cfg.http.tlsCert.empty() != cfg.http.tlsKey.empty())
         return R::failure("--tls-cert and --tls-key go together");
     const std::string& cost = get("--password-cost");
-    if (cost == "minimal") cfg.service.passwordCost = PasswordCost::minimal();
+    if (cost == "minimal")
+        cfg.service.passwordCost = PasswordCost::minimal();
     else if (!cost.empty() && cost != "interactive")
         return R::failure("--password-cost must be interactive or minimal");
     cfg.service.publicUrl = get("--public-url");
     if (cfg.service.publicUrl.empty())
-        cfg.service.publicUrl = std::string(cfg.http.tlsCert.empty() ? "http://" : "https://") + cfg.http.address +
-                                ":" + std::to_string(cfg.http.port);
+        cfg.service.publicUrl = std::string(cfg.http.tlsCert.empty() ? "http://" : "https://") +
+                                cfg.http.address + ":" + std::to_string(cfg.http.port);
     cfg.service.dataFile = (std::filesystem::path(cfg.dataDir) / "backend.db").string();
     if (!cfg.rulesFile.empty()) {
         std::ifstream in(cfg.rulesFile, std::ios::binary);

@@ -10,13 +10,14 @@ Result<std::unique_ptr<BackendService>> BackendService::open(ServiceOptions opti
     if (!rules) return R::failure(rules.error());
     auto store = SqliteStore::open(options.dataFile);
     if (!store) return R::failure(store.error());
-    auto ctx = std::unique_ptr<ServiceContext>(
-        new ServiceContext{std::move(options), log, std::move(store).value(), nullptr, std::move(rules).value()});
+    auto ctx = std::unique_ptr<ServiceContext>(new ServiceContext{
+        std::move(options), log, std::move(store).value(), nullptr, std::move(rules).value()});
     ctx->writes = std::make_unique<WriteQueue>(*ctx->store);
     return std::unique_ptr<BackendService>(new BackendService(std::move(ctx)));
 }
 
-BackendService::BackendService(std::unique_ptr<ServiceContext> ctx) : ctx_(std::move(ctx)), auth_(*ctx_), data_(*ctx_) {}
+BackendService::BackendService(std::unique_ptr<ServiceContext> ctx)
+    : ctx_(std::move(ctx)), auth_(*ctx_), data_(*ctx_) {}
 
 BackendService::~BackendService() = default;
 

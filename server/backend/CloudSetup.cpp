@@ -7,7 +7,8 @@
 
 namespace vl {
 
-CloudSetup CloudSetup::fromEnvironment(std::string dataDir, const std::function<std::string(const char*)>& env) {
+CloudSetup CloudSetup::fromEnvironment(std::string dataDir,
+                                       const std::function<std::string(const char*)>& env) {
     CloudSetup s;
     s.dataDir = std::move(dataDir);
     s.serverUrl = env("VL_CLOUD_URL");

@@ -18,7 +18,8 @@ struct CloudSetup {
     std::string rulesText = RuleSet::defaultText();
 
     // Reads VL_CLOUD_URL and VL_CLOUD_CA_FILE through `env`.
-    static CloudSetup fromEnvironment(std::string dataDir, const std::function<std::string(const char*)>& env);
+    static CloudSetup fromEnvironment(std::string dataDir,
+                                      const std::function<std::string(const char*)>& env);
     bool embedded() const { return serverUrl.empty(); }
     std::string sessionFile() const;
 };

@@ -20,7 +20,9 @@ bool ensureSodium() {
     return sodium_init() >= 0;
 }
 
-bool isLabelChar(unsigned char c) { return std::isalnum(c) || c == '-' || c >= 0x80; }
+bool isLabelChar(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c >= 0x80;
+}
 
 std::size_t codePoints(std::string_view s) {
     std::size_t n = 0;
@@ -32,8 +34,10 @@ std::size_t codePoints(std::string_view s) {
 
 Result<std::string> normaliseEmail(std::string_view email) {
     const auto bad = Result<std::string>::failure("The email address is badly formatted.");
-    while (!email.empty() && std::isspace(static_cast<unsigned char>(email.front()))) email.remove_prefix(1);
-    while (!email.empty() && std::isspace(static_cast<unsigned char>(email.back()))) email.remove_suffix(1);
+    while (!email.empty() && std::isspace(static_cast<unsigned char>(email.front())))
+        email.remove_prefix(1);
+    while (!email.empty() && std::isspace(static_cast<unsigned char>(email.back())))
+        email.remove_suffix(1);
     if (email.empty()) return Result<std::string>::failure("The email address is missing.");
     if (email.size() > 254 || !isValidUtf8(email)) return bad;
     auto at = email.find('@');
@@ -61,7 +65,8 @@ Result<std::string> normaliseEmail(std::string_view email) {
     if (labels < 2) return bad;
     std::string out(local);
     out += '@';
-    for (unsigned char c : domain) out += static_cast<char>(c < 0x80 ? std::tolower(c) : c);
+    for (unsigned char c : domain)
+        out += static_cast<char>(c < 0x80 ? std::tolower(c) : c);
     return out;
 }
 
@@ -75,7 +80,9 @@ PasswordCost PasswordCost::interactive() {
     return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-PasswordCost PasswordCost::minimal() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+PasswordCost PasswordCost::minimal() {
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
 
 Result<std::string> hashPassword(std::string_view password, PasswordCost cost) {
     if (!ensureSodium()) return Result<std::string>::failure("the crypto library cannot start");

@@ -5,7 +5,9 @@
 namespace vl {
 
 namespace {
-ServiceError denied() { return ServiceError(403, "permission-denied", "Permission denied."); }
+ServiceError denied() {
+    return ServiceError(403, "permission-denied", "Permission denied.");
+}
 
 DbPath pathField(const nlohmann::json& body, const char* field) {
     auto p = DbPath::parse(requireText(body, field));
@@ -17,7 +19,8 @@ std::optional<std::int64_t> limitField(const nlohmann::json& body, const char* f
     auto it = body.find(field);
     if (it == body.end() || it->is_null()) return std::nullopt;
     if (!it->is_number_integer() || it->get<std::int64_t>() < 0)
-        throw ServiceError(400, "bad-request", std::string("The field \"") + field + "\" must be a whole number of 0 or more.");
+        throw ServiceError(400, "bad-request",
+                           std::string("The field \"") + field + "\" must be a whole number of 0 or more.");
     return it->get<std::int64_t>();
 }
 } // namespace
@@ -70,10 +73,12 @@ CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nl
         value = v.readTree(path);
     });
     std::vector<const DbChild*> order;
-    for (const auto& c : value.children()) order.push_back(&c);
+    for (const auto& c : value.children())
+        order.push_back(&c);
     // Ascending by value in the fixed order of kinds; equal values in key order.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const DbChild* a, const DbChild* b) { return compareDbValues(a->value, b->value) < 0; });
+    std::stable_sort(order.begin(), order.end(), [](const DbChild* a, const DbChild* b) {
+        return compareDbValues(a->value, b->value) < 0;
+    });
     std::size_t from = 0, to = order.size();
     if (first) to = std::min<std::size_t>(to, static_cast<std::size_t>(*first));
     if (last && static_cast<std::size_t>(*last) < to) from = to - static_cast<std::size_t>(*last);
@@ -89,7 +94,8 @@ CloudReply DataService::write(const AuthInfo& auth, std::vector<PendingWrite> wr
     ctx_.writes->run([&](StoreView& v) {
         for (const auto& w : writes)
             if (!ctx_.rules.canWrite(auth, w.path, v, writes)) throw denied();
-        for (const auto& w : writes) v.writeTree(w.path, w.value);
+        for (const auto& w : writes)
+            v.writeTree(w.path, w.value);
     });
     return CloudReply{};
 }

@@ -13,7 +13,8 @@ namespace {
 void sendJson(httplib::Response& res, const CloudReply& reply) {
     res.status = reply.status;
     // Replace, never throw, on text that is not UTF-8: the reply must always go out.
-    res.set_content(reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+    res.set_content(reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                    "application/json");
 }
 
 // "Bearer <token>" → token; an Authorization header of any other form is refused.
@@ -29,19 +30,31 @@ std::string htmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
 std::string page(const std::string& body) {
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>Vorlane password reset</title></head><body>" +
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>Vorlane password "
+           "reset</title></head><body>" +
            body + "</body></html>";
 }
 } // namespace
@@ -50,7 +63,8 @@ HttpServer::HttpServer(BackendService& service, HttpSettings settings, Log& log)
     : service_(service), settings_(std::move(settings)), log_(log), impl_(std::make_unique<Impl>()) {
     if (tls()) {
 #ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-        impl_->server = std::make_unique<httplib::SSLServer>(settings_.tlsCert.c_str(), settings_.tlsKey.c_str());
+        impl_->server =
+            std::make_unique<httplib::SSLServer>(settings_.tlsCert.c_str(), settings_.tlsKey.c_str());
 #endif
     } else {
         impl_->server = std::make_unique<httplib::Server>();
@@ -84,7 +98,8 @@ void HttpServer::route() {
         CloudRequest request;
         request.op = req.matches[1];
         if (!bearerToken(req, request.token)) {
-            sendJson(res, cloudError(401, "session-invalid", "The Authorization header must be \"Bearer <token>\"."));
+            sendJson(res, cloudError(401, "session-invalid",
+                                     "The Authorization header must be \"Bearer <token>\"."));
             return;
         }
         if (!req.body.empty()) {
@@ -106,12 +121,15 @@ void HttpServer::route() {
                         "text/html; charset=utf-8");
     });
     s.Post("/reset", [this](const httplib::Request& req, httplib::Response& res) {
-        CloudRequest request{cloud_op::completeReset, {},
-                             {{"token", req.get_param_value("token")}, {"password", req.get_param_value("password")}}};
+        CloudRequest request{
+            cloud_op::completeReset,
+            {},
+            {{"token", req.get_param_value("token")}, {"password", req.get_param_value("password")}}};
         CloudReply reply = service_.handle(request);
         res.status = reply.status;
-        res.set_content(page(reply.ok() ? "<p>Your password has been changed. You can sign in in the game now.</p>"
-                                        : "<p>" + htmlEscape(reply.errorMessage()) + "</p>"),
+        res.set_content(page(reply.ok()
+                                 ? "<p>Your password has been changed. You can sign in in the game now.</p>"
+                                 : "<p>" + htmlEscape(reply.errorMessage()) + "</p>"),
                         "text/html; charset=utf-8");
     });
     // Anything the routes above did not answer (unknown path, too large, bad request line).
@@ -124,17 +142,18 @@ void HttpServer::route() {
         else
             sendJson(res, cloudError(res.status, "bad-request", "The request could not be understood."));
     });
-    s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        log_.error("backend: request " + req.path + " failed: " + what);
-        sendJson(res, cloudError(500, "internal", "The service failed unexpectedly."));
-    });
+    s.set_exception_handler(
+        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "unknown";
+            try {
+                std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            log_.error("backend: request " + req.path + " failed: " + what);
+            sendJson(res, cloudError(500, "internal", "The service failed unexpectedly."));
+        });
 }
 
 bool HttpServer::bind() {
@@ -156,7 +175,9 @@ bool HttpServer::bind() {
     return true;
 }
 
-bool HttpServer::serve() { return impl_->server->listen_after_bind(); }
+bool HttpServer::serve() {
+    return impl_->server->listen_after_bind();
+}
 
 void HttpServer::stop() {
     if (impl_->server) impl_->server->stop();

@@ -30,8 +30,24 @@ struct PathPiece {
 class RuleExpr {
 public:
     enum class Kind {
-        Literal, Var, AuthUid, AuthAnonymous, AuthEmail, Data, NewData, Exists, NewExists, Count, NewCount,
-        IsNumber, IsString, IsBool, Not, And, Or, Cmp
+        Literal,
+        Var,
+        AuthUid,
+        AuthAnonymous,
+        AuthEmail,
+        Data,
+        NewData,
+        Exists,
+        NewExists,
+        Count,
+        NewCount,
+        IsNumber,
+        IsString,
+        IsBool,
+        Not,
+        And,
+        Or,
+        Cmp
     };
     Kind kind = Kind::Literal;
     DbValue literal;
@@ -61,7 +77,8 @@ public:
         auto e = parseOr();
         if (!error_.empty()) return Result<std::unique_ptr<RuleExpr>>::failure(error_);
         skipSpace();
-        if (pos_ != src_.size()) return fail("unexpected text at \"" + std::string(src_.substr(pos_, 20)) + "\"");
+        if (pos_ != src_.size())
+            return fail("unexpected text at \"" + std::string(src_.substr(pos_, 20)) + "\"");
         return e;
     }
 
@@ -74,7 +91,8 @@ private:
         return nullptr;
     }
     void skipSpace() {
-        while (pos_ < src_.size() && std::isspace(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+        while (pos_ < src_.size() && std::isspace(static_cast<unsigned char>(src_[pos_])))
+            ++pos_;
     }
     bool eat(std::string_view tok) {
         skipSpace();
@@ -95,12 +113,14 @@ private:
     }
     std::unique_ptr<RuleExpr> parseOr() {
         auto left = parseAnd();
-        while (error_.empty() && eat("||")) left = binary(RuleExpr::Kind::Or, std::move(left), parseAnd());
+        while (error_.empty() && eat("||"))
+            left = binary(RuleExpr::Kind::Or, std::move(left), parseAnd());
         return left;
     }
     std::unique_ptr<RuleExpr> parseAnd() {
         auto left = parseNot();
-        while (error_.empty() && eat("&&")) left = binary(RuleExpr::Kind::And, std::move(left), parseNot());
+        while (error_.empty() && eat("&&"))
+            left = binary(RuleExpr::Kind::And, std::move(left), parseNot());
         return left;
     }
     std::unique_ptr<RuleExpr> parseNot() {
@@ -137,13 +157,15 @@ private:
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
             std::size_t start = pos_++;
             bool frac = false;
-            while (pos_ < src_.size() && (std::isdigit(static_cast<unsigned char>(src_[pos_])) || src_[pos_] == '.')) {
+            while (pos_ < src_.size() &&
+                   (std::isdigit(static_cast<unsigned char>(src_[pos_])) || src_[pos_] == '.')) {
                 frac = frac || src_[pos_] == '.';
                 ++pos_;
             }
             std::string num(src_.substr(start, pos_ - start));
             try {
-                e->literal = frac ? DbValue(std::stod(num)) : DbValue(static_cast<std::int64_t>(std::stoll(num)));
+                e->literal =
+                    frac ? DbValue(std::stod(num)) : DbValue(static_cast<std::int64_t>(std::stoll(num)));
             } catch (...) {
                 return error("bad number \"" + num + "\"");
             }
@@ -160,13 +182,18 @@ private:
         std::string w = word(pos_);
         if (w.empty()) return error("unexpected character '" + std::string(1, c) + "'");
         pos_ += w.size();
-        if (w == "true" || w == "false") e->literal = DbValue(w == "true");
-        else if (w == "null") e->literal = DbValue{};
-        else if (w == "auth.uid") e->kind = RuleExpr::Kind::AuthUid;
-        else if (w == "auth.anonymous") e->kind = RuleExpr::Kind::AuthAnonymous;
-        else if (w == "auth.email") e->kind = RuleExpr::Kind::AuthEmail;
+        if (w == "true" || w == "false")
+            e->literal = DbValue(w == "true");
+        else if (w == "null")
+            e->literal = DbValue{};
+        else if (w == "auth.uid")
+            e->kind = RuleExpr::Kind::AuthUid;
+        else if (w == "auth.anonymous")
+            e->kind = RuleExpr::Kind::AuthAnonymous;
+        else if (w == "auth.email")
+            e->kind = RuleExpr::Kind::AuthEmail;
         else if (w == "isNumber" || w == "isString" || w == "isBool") {
-            e->kind = w == "isNumber" ? RuleExpr::Kind::IsNumber
+            e->kind = w == "isNumber"   ? RuleExpr::Kind::IsNumber
                       : w == "isString" ? RuleExpr::Kind::IsString
                                         : RuleExpr::Kind::IsBool;
             if (!eat("(")) return error("'(' expected after " + w);
@@ -193,8 +220,10 @@ private:
     }
     bool parsePath(std::string_view text, RuleExpr& e) {
         auto trim = [](std::string_view s) {
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+                s.remove_prefix(1);
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+                s.remove_suffix(1);
             return s;
         };
         text = trim(text);
@@ -223,8 +252,8 @@ private:
     }
     std::string word(std::size_t at) const {
         std::size_t end = at;
-        while (end < src_.size() && (std::isalnum(static_cast<unsigned char>(src_[end])) || src_[end] == '_' ||
-                                     src_[end] == '.' || src_[end] == '-'))
+        while (end < src_.size() && (std::isalnum(static_cast<unsigned char>(src_[end])) ||
+                                     src_[end] == '_' || src_[end] == '.' || src_[end] == '-'))
             ++end;
         return std::string(src_.substr(at, end - at));
     }
@@ -239,10 +268,9 @@ std::optional<DbPath> resolvePath(const RuleExpr& e, const EvalContext& ctx) {
     if (e.ownNode) return ctx.node;
     DbPath p;
     for (const auto& piece : e.path) {
-        std::string seg = piece.kind == PathPiece::Literal ? piece.text
-                          : piece.kind == PathPiece::AuthUid
-                              ? ctx.auth.uid
-                              : ctx.vars.find(piece.text)->second;
+        std::string seg = piece.kind == PathPiece::Literal   ? piece.text
+                          : piece.kind == PathPiece::AuthUid ? ctx.auth.uid
+                                                             : ctx.vars.find(piece.text)->second;
         auto next = p.child(seg);
         if (!next) return std::nullopt; // e.g. auth.uid while signed out
         p = std::move(next).value();
@@ -257,11 +285,16 @@ std::optional<DbValue> eval(const RuleExpr& e, const EvalContext& ctx) {
         return v && v->kind() == DbKind::Bool && v->asBool();
     };
     switch (e.kind) {
-    case K::Literal: return e.literal;
-    case K::Var: return DbValue(ctx.vars.find(e.name)->second);
-    case K::AuthUid: return ctx.auth.signedIn() ? DbValue(ctx.auth.uid) : DbValue{};
-    case K::AuthAnonymous: return ctx.auth.signedIn() ? DbValue(ctx.auth.anonymous) : DbValue{};
-    case K::AuthEmail: return ctx.auth.email.empty() ? DbValue{} : DbValue(ctx.auth.email);
+    case K::Literal:
+        return e.literal;
+    case K::Var:
+        return DbValue(ctx.vars.find(e.name)->second);
+    case K::AuthUid:
+        return ctx.auth.signedIn() ? DbValue(ctx.auth.uid) : DbValue{};
+    case K::AuthAnonymous:
+        return ctx.auth.signedIn() ? DbValue(ctx.auth.anonymous) : DbValue{};
+    case K::AuthEmail:
+        return ctx.auth.email.empty() ? DbValue{} : DbValue(ctx.auth.email);
     case K::Data:
     case K::NewData:
     case K::Exists:
@@ -274,7 +307,8 @@ std::optional<DbValue> eval(const RuleExpr& e, const EvalContext& ctx) {
         bool after = e.kind == K::NewData || e.kind == K::NewExists || e.kind == K::NewCount;
         if (after && ctx.writes) v = valueAfterWrites(*path, std::move(v), *ctx.writes);
         if (e.kind == K::Exists || e.kind == K::NewExists) return DbValue(!v.isNone());
-        if (e.kind == K::Count || e.kind == K::NewCount) return DbValue(static_cast<std::int64_t>(v.children().size()));
+        if (e.kind == K::Count || e.kind == K::NewCount)
+            return DbValue(static_cast<std::int64_t>(v.children().size()));
         return v;
     }
     case K::IsNumber:
@@ -291,8 +325,10 @@ std::optional<DbValue> eval(const RuleExpr& e, const EvalContext& ctx) {
         if (!v || v->kind() != DbKind::Bool) return std::nullopt;
         return DbValue(!v->asBool());
     }
-    case K::And: return DbValue(truth(e.a) && truth(e.b));
-    case K::Or: return DbValue(truth(e.a) || truth(e.b));
+    case K::And:
+        return DbValue(truth(e.a) && truth(e.b));
+    case K::Or:
+        return DbValue(truth(e.a) || truth(e.b));
     case K::Cmp: {
         auto a = eval(*e.a, ctx);
         auto b = eval(*e.b, ctx);
@@ -352,7 +388,8 @@ Result<RuleSet> RuleSet::parse(const std::string& text) {
             std::size_t start = 0;
             while (true) {
                 auto slash = path.find('/', start);
-                std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                std::string seg =
+                    path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                 if (!seg.empty() && seg.front() == '$') {
                     std::string name = seg.substr(1);
                     if (name.empty() || rule.vars.contains(name))
@@ -388,12 +425,15 @@ bool RuleSet::allowed(bool write, const AuthInfo& auth, const DbPath& path, Stor
         bool match = true;
         for (std::size_t i = 0; i < rule.pattern.size() && match; ++i) {
             const auto& piece = rule.pattern[i];
-            if (piece.kind == PathPiece::Var) vars[piece.text] = path.segments()[i];
-            else match = piece.text == path.segments()[i];
+            if (piece.kind == PathPiece::Var)
+                vars[piece.text] = path.segments()[i];
+            else
+                match = piece.text == path.segments()[i];
         }
         if (!match) continue;
         DbPath node = path;
-        while (node.depth() > rule.pattern.size()) node = node.parent();
+        while (node.depth() > rule.pattern.size())
+            node = node.parent();
         EvalContext ctx{auth, vars, node, data, writes};
         auto v = eval(*cond, ctx);
         if (v && v->kind() == DbKind::Bool && v->asBool()) return true;

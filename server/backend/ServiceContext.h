@@ -17,16 +17,16 @@
 namespace vl {
 
 struct ServiceOptions {
-    std::string dataFile;                          // the SQLite file
-    std::string rulesText = RuleSet::defaultText(); // access rules (JSON)
-    std::string outboxDir;                         // when set, each mail is also written there as .eml
+    std::string dataFile;                            // the SQLite file
+    std::string rulesText = RuleSet::defaultText();  // access rules (JSON)
+    std::string outboxDir;                           // when set, each mail is also written there as .eml
     std::string publicUrl = "http://127.0.0.1:8470"; // base of the links in reset mails
     PasswordCost passwordCost = PasswordCost::interactive();
     std::int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
     std::int64_t resetTtlMs = 3600LL * 1000;
-    int freeSignInAttempts = 5;            // failures before sign-ins of an address are slowed down
+    int freeSignInAttempts = 5;                // failures before sign-ins of an address are slowed down
     std::int64_t maxLockMs = 15LL * 60 * 1000; // the longest wait between failed attempts
-    std::function<std::int64_t()> clock;   // ms since the epoch; the system clock when empty
+    std::function<std::int64_t()> clock;       // ms since the epoch; the system clock when empty
 };
 
 // A refused request: its HTTP status, a stable code and the message the game shows.

@@ -40,7 +40,8 @@ CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, recipien
 class SqliteConnection : public StoreView {
 public:
     ~SqliteConnection() override {
-        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        for (auto& [sql, stmt] : cache_)
+            sqlite3_finalize(stmt);
         if (db_) sqlite3_close_v2(db_);
     }
 
@@ -100,8 +101,10 @@ public:
             std::string_view full(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)));
             std::string_view rest = full.substr(key.size());
             rel.clear();
-            if (path.isRoot()) rest = full;
-            else if (!rest.empty()) rest.remove_prefix(1); // the separator after the path
+            if (path.isRoot())
+                rest = full;
+            else if (!rest.empty())
+                rest.remove_prefix(1); // the separator after the path
             while (!rest.empty()) {
                 auto cut = rest.find(kSep);
                 rel.emplace_back(rest.substr(0, cut));
@@ -146,13 +149,16 @@ public:
         return readUser(s);
     }
     void putUser(const UserRecord& u) override {
-        Stmt s = stmt("INSERT INTO users(uid, anonymous, email, password_hash, created_ms) VALUES(?1,?2,?3,?4,?5) "
-                      "ON CONFLICT(uid) DO UPDATE SET anonymous=excluded.anonymous, email=excluded.email, "
-                      "password_hash=excluded.password_hash");
+        Stmt s =
+            stmt("INSERT INTO users(uid, anonymous, email, password_hash, created_ms) VALUES(?1,?2,?3,?4,?5) "
+                 "ON CONFLICT(uid) DO UPDATE SET anonymous=excluded.anonymous, email=excluded.email, "
+                 "password_hash=excluded.password_hash");
         bind(s, 1, u.uid);
         sqlite3_bind_int(s.get(), 2, u.anonymous ? 1 : 0);
-        if (u.email.empty()) sqlite3_bind_null(s.get(), 3);
-        else bind(s, 3, u.email);
+        if (u.email.empty())
+            sqlite3_bind_null(s.get(), 3);
+        else
+            bind(s, 3, u.email);
         bind(s, 4, u.passwordHash);
         sqlite3_bind_int64(s.get(), 5, u.createdMs);
         run(s);
@@ -293,7 +299,8 @@ private:
     void run(Stmt&& s) { step(s); }
     static std::string text(Stmt& s, int col) {
         auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), col))) : std::string();
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), col)))
+                 : std::string();
     }
     std::optional<UserRecord> readUser(Stmt& s) {
         if (!step(s)) return std::nullopt;
@@ -303,11 +310,16 @@ private:
     DbValue columnValue(Stmt& s, int kindCol) {
         int col = kindCol + 1;
         switch (sqlite3_column_int(s.get(), kindCol)) {
-        case kBool: return DbValue(sqlite3_column_int(s.get(), col) != 0);
-        case kInt: return DbValue(static_cast<std::int64_t>(sqlite3_column_int64(s.get(), col)));
-        case kDouble: return DbValue(sqlite3_column_double(s.get(), col));
-        case kString: return DbValue(text(s, col));
-        default: throw StoreError("a stored node has an unknown kind");
+        case kBool:
+            return DbValue(sqlite3_column_int(s.get(), col) != 0);
+        case kInt:
+            return DbValue(static_cast<std::int64_t>(sqlite3_column_int64(s.get(), col)));
+        case kDouble:
+            return DbValue(sqlite3_column_double(s.get(), col));
+        case kString:
+            return DbValue(text(s, col));
+        default:
+            throw StoreError("a stored node has an unknown kind");
         }
     }
     void insertLeaves(const std::string& key, const DbValue& value) {
@@ -401,7 +413,8 @@ void SqliteStore::checkpointLoop() {
         lock.unlock();
         // Passive: copies what no reader still needs and never blocks the writer or readers.
         int logFrames = 0, copied = 0;
-        sqlite3_wal_checkpoint_v2(checkpointer_->db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        sqlite3_wal_checkpoint_v2(checkpointer_->db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                  &copied);
         lock.lock();
     }
 }

@@ -23,7 +23,8 @@ void WriteQueue::run(StoreJob job) {
         lock.unlock();
         std::vector<StoreJob> jobs;
         jobs.reserve(group.size());
-        for (auto& p : group) jobs.push_back(std::move(p->job));
+        for (auto& p : group)
+            jobs.push_back(std::move(p->job));
         auto results = store_.writeGroup(jobs);
         lock.lock();
         for (std::size_t i = 0; i < group.size(); ++i) {

@@ -15,7 +15,8 @@ namespace vl {
 
 class WriteQueue {
 public:
-    explicit WriteQueue(BackendStore& store, std::size_t maxGroup = 256) : store_(store), maxGroup_(maxGroup) {}
+    explicit WriteQueue(BackendStore& store, std::size_t maxGroup = 256)
+        : store_(store), maxGroup_(maxGroup) {}
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;
 

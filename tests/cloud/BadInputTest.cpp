@@ -9,8 +9,8 @@
 namespace vl::test {
 namespace {
 
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 class BadInput : public ::testing::TestWithParam<BackendKind> {
 protected:
@@ -21,7 +21,8 @@ protected:
         ASSERT_TRUE(r.ok());
         token_ = r.body["token"];
         uid_ = r.body["user"]["uid"];
-        ASSERT_TRUE(send(cloud_op::set, {{"path", mine()}, {"value", {{"coins", 7}, {"name", "Rider#123"}}}}).ok());
+        ASSERT_TRUE(
+            send(cloud_op::set, {{"path", mine()}, {"value", {{"coins", 7}, {"name", "Rider#123"}}}}).ok());
     }
     CloudReply send(const std::string& op, json body, std::string token = "-") {
         return t_->exchange({op, token == "-" ? token_ : token, std::move(body)});
@@ -38,7 +39,8 @@ protected:
 TEST_P(BadInput, MalformedRequestsGetClearErrorsAndChangeNothing) {
     json before = stored();
     std::string deep = "{}";
-    for (int i = 0; i < 40; ++i) deep = "{\"k\":" + deep + "}";
+    for (int i = 0; i < 40; ++i)
+        deep = "{\"k\":" + deep + "}";
     std::string p = mine();
     struct Case {
         const char* what;
@@ -48,31 +50,89 @@ TEST_P(BadInput, MalformedRequestsGetClearErrorsAndChangeNothing) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {"path of wrong type", cloud_op::set, {{"path", 5}, {"value", 1}}, 400, "The field \"path\" must be a text."},
+        {"path of wrong type",
+         cloud_op::set,
+         {{"path", 5}, {"value", 1}},
+         400,
+         "The field \"path\" must be a text."},
         {"missing value", cloud_op::set, {{"path", p}}, 400, "The field \"value\" is missing."},
         {"array value", cloud_op::set, {{"path", p}, {"value", {1, 2}}}, 400, "arrays are not supported"},
-        {"bad key inside value", cloud_op::set, {{"path", p}, {"value", {{"a.b", 1}}}}, 400, "Invalid path segment"},
-        {"integer beyond 64 bits", cloud_op::set, {{"path", p}, {"value", 18446744073709551615ULL}}, 400, "64 bits"},
-        {"too deeply nested", cloud_op::set, {{"path", p}, {"value", json::parse(deep)}}, 400, "nested deeper"},
-        {"dot-dot segment", cloud_op::set, {{"path", p + "/.."}, {"value", 1}}, 400, "Invalid path segment \"..\""},
-        {"climbing out", cloud_op::remove, {{"path", "users/" + uid_ + "/../x"}}, 400, "Invalid path segment"},
-        {"encoded slash and dots", cloud_op::set, {{"path", "users/" + uid_ + "%2F..%2Fother"}, {"value", 1}}, 400,
+        {"bad key inside value",
+         cloud_op::set,
+         {{"path", p}, {"value", {{"a.b", 1}}}},
+         400,
          "Invalid path segment"},
-        {"empty segment", cloud_op::set, {{"path", "users//" + uid_}, {"value", 1}}, 400, "a segment is empty"},
+        {"integer beyond 64 bits",
+         cloud_op::set,
+         {{"path", p}, {"value", 18446744073709551615ULL}},
+         400,
+         "64 bits"},
+        {"too deeply nested",
+         cloud_op::set,
+         {{"path", p}, {"value", json::parse(deep)}},
+         400,
+         "nested deeper"},
+        {"dot-dot segment",
+         cloud_op::set,
+         {{"path", p + "/.."}, {"value", 1}},
+         400,
+         "Invalid path segment \"..\""},
+        {"climbing out",
+         cloud_op::remove,
+         {{"path", "users/" + uid_ + "/../x"}},
+         400,
+         "Invalid path segment"},
+        {"encoded slash and dots",
+         cloud_op::set,
+         {{"path", "users/" + uid_ + "%2F..%2Fother"}, {"value", 1}},
+         400,
+         "Invalid path segment"},
+        {"empty segment",
+         cloud_op::set,
+         {{"path", "users//" + uid_}, {"value", 1}},
+         400,
+         "a segment is empty"},
         {"leading slash", cloud_op::get, {{"path", "/" + p}}, 400, "a segment is empty"},
         {"trailing slash", cloud_op::remove, {{"path", p + "/"}}, 400, "a segment is empty"},
-        {"control character", cloud_op::set, {{"path", p + "/a\x01"}, {"value", 1}}, 400, "control characters"},
-        {"query by key", cloud_op::query, {{"path", p}, {"orderBy", "key"}}, 400, "\"orderBy\" must be \"value\""},
-        {"negative limit", cloud_op::query, {{"path", p}, {"orderBy", "value"}, {"limitToFirst", -1}}, 400, "0 or more"},
-        {"limit as text", cloud_op::query, {{"path", p}, {"orderBy", "value"}, {"limitToLast", "3"}}, 400, "0 or more"},
-        {"both limits", cloud_op::query, {{"path", p}, {"orderBy", "value"}, {"limitToFirst", 1}, {"limitToLast", 1}},
-         400, "not both"},
+        {"control character",
+         cloud_op::set,
+         {{"path", p + "/a\x01"}, {"value", 1}},
+         400,
+         "control characters"},
+        {"query by key",
+         cloud_op::query,
+         {{"path", p}, {"orderBy", "key"}},
+         400,
+         "\"orderBy\" must be \"value\""},
+        {"negative limit",
+         cloud_op::query,
+         {{"path", p}, {"orderBy", "value"}, {"limitToFirst", -1}},
+         400,
+         "0 or more"},
+        {"limit as text",
+         cloud_op::query,
+         {{"path", p}, {"orderBy", "value"}, {"limitToLast", "3"}},
+         400,
+         "0 or more"},
+        {"both limits",
+         cloud_op::query,
+         {{"path", p}, {"orderBy", "value"}, {"limitToFirst", 1}, {"limitToLast", 1}},
+         400,
+         "not both"},
         {"updates not a map", cloud_op::update, {{"updates", json::array()}}, 400, "map of paths"},
         {"update escaping", cloud_op::update, {{"path", p}, {"updates", {{"../x", 1}}}}, 400, "Invalid path"},
-        {"compare without expected", cloud_op::compareAndSet, {{"path", p}, {"value", 1}}, 400, "\"expected\" is missing"},
+        {"compare without expected",
+         cloud_op::compareAndSet,
+         {{"path", p}, {"value", 1}},
+         400,
+         "\"expected\" is missing"},
         {"body not an object", cloud_op::get, json::array({1}), 400, "must be a JSON object"},
         {"unknown operation", "db/drop", {{"path", p}}, 404, "Unknown operation."},
-        {"email of wrong type", cloud_op::signIn, {{"email", 5}, {"password", "x"}}, 400, "\"email\" must be a text"},
+        {"email of wrong type",
+         cloud_op::signIn,
+         {{"email", 5}, {"password", "x"}},
+         400,
+         "\"email\" must be a text"},
     };
     for (const auto& c : cases) {
         CloudReply r = send(c.op, c.body);
@@ -95,7 +155,9 @@ TEST_P(BadInput, BadTokensAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BadInput, ::testing::Values(BackendKind::Embedded, BackendKind::Served),
-                         [](const auto& info) { return info.param == BackendKind::Embedded ? "Embedded" : "Served"; });
+                         [](const auto& info) {
+                             return info.param == BackendKind::Embedded ? "Embedded" : "Served";
+                         });
 
 // What only the HTTP server sees: bytes that are not JSON, oversized bodies, odd headers.
 TEST(BadHttpInput, ServerAnswersJunkWithJsonErrorsAndKeepsServing) {
@@ -115,7 +177,12 @@ TEST(BadHttpInput, ServerAnswersJunkWithJsonErrorsAndKeepsServing) {
         {"not UTF-8", "/v1/db/get", "{\"path\": \"\xff\xfe\"}", {}, 400, "bad-json"},
         {"oversized", "/v1/db/set", std::string(2 << 20, ' '), {}, 413, "too-large"},
         {"empty body", "/v1/db/get", "", {}, 400, "bad-request"},
-        {"basic auth", "/v1/db/get", "{\"path\":\"x\"}", {{"Authorization", "Basic eDp5"}}, 401, "session-invalid"},
+        {"basic auth",
+         "/v1/db/get",
+         "{\"path\":\"x\"}",
+         {{"Authorization", "Basic eDp5"}},
+         401,
+         "session-invalid"},
         {"unknown route", "/v1/nothing/here", "{}", {}, 404, "not-found"},
         {"upper-case route", "/v1/DB/GET", "{}", {}, 404, "not-found"},
     };

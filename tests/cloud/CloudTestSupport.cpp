@@ -2,6 +2,7 @@
 
 #include "server/backend/Credentials.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <spawn.h>
@@ -27,15 +28,19 @@ TempDir::~TempDir() {
 BackendProcess::BackendProcess(std::string dataDir, std::vector<std::string> extraArgs)
     : dataDir_(std::move(dataDir)), extra_(std::move(extraArgs)) {}
 
-BackendProcess::~BackendProcess() { stop(); }
+BackendProcess::~BackendProcess() {
+    stop();
+}
 
 void BackendProcess::start() {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = {VL_BACKEND_EXE, "--port", "0", "--data", dataDir_, "--password-cost", "minimal"};
+    std::vector<std::string> args = {VL_BACKEND_EXE, "--port",          "0",      "--data",
+                                     dataDir_,       "--password-cost", "minimal"};
     args.insert(args.end(), extra_.begin(), extra_.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -48,7 +53,8 @@ void BackendProcess::start() {
     // The first line names the bound port: "vorlane-backend listening on http://127.0.0.1:PORT".
     std::string line;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        line += c;
     close(fds[0]);
     auto colon = line.rfind(':');
     if (colon == std::string::npos) throw std::runtime_error("vorlane-backend did not start: " + line);
@@ -69,7 +75,8 @@ BackendHost::BackendHost(BackendKind kind, std::string dataDir, std::function<st
     if (kind_ == BackendKind::Embedded) {
         openEmbedded();
     } else {
-        process_ = std::make_unique<BackendProcess>(dataDir_, std::vector<std::string>{"--outbox", outboxDir_});
+        process_ =
+            std::make_unique<BackendProcess>(dataDir_, std::vector<std::string>{"--outbox", outboxDir_});
         process_->start();
     }
 }
@@ -111,7 +118,8 @@ std::vector<MailRecord> BackendHost::outbox() {
     return s ? (*s)->outbox() : std::vector<MailRecord>{};
 }
 
-ClientWorld::ClientWorld(std::unique_ptr<CloudTransport> transport, std::string sessionFile, bool testExecutor)
+ClientWorld::ClientWorld(std::unique_ptr<CloudTransport> transport, std::string sessionFile,
+                         bool testExecutor)
     : queue_(std::make_shared<MainThreadQueue>()), tasks_(std::make_unique<TaskScope>(log_, queue_)) {
     log_.setSink({});
     log_.capture(true);
@@ -141,11 +149,23 @@ void ClientWorld::pumpUntil(const std::function<bool()>& done) {
     while (true) {
         pump();
         if (done()) return;
-        if (std::chrono::steady_clock::now() > guard) throw std::runtime_error("the cloud operation never completed");
+        if (std::chrono::steady_clock::now() > guard)
+            throw std::runtime_error("the cloud operation never completed");
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
-std::string uniqueEmail(const std::string& name) { return name + "." + randomUid().substr(0, 10) + "@Example.COM"; }
+std::string resetTokenIn(const std::string& body) {
+    auto at = body.find("token=");
+    if (at == std::string::npos || at + 6 + 64 > body.size()) return "";
+    std::string token = body.substr(at + 6, 64);
+    for (char c : token)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return "";
+    return token;
+}
+
+std::string uniqueEmail(const std::string& name) {
+    return name + "." + randomUid().substr(0, 10) + "@Example.COM";
+}
 
 } // namespace vl::test

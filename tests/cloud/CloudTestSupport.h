@@ -75,7 +75,8 @@ private:
 class ClientWorld {
 public:
     // With `testExecutor`, requests go through a TestExecutor reachable with executor().
-    ClientWorld(std::unique_ptr<CloudTransport> transport, std::string sessionFile, bool testExecutor = false);
+    ClientWorld(std::unique_ptr<CloudTransport> transport, std::string sessionFile,
+                bool testExecutor = false);
     ~ClientWorld();
 
     CloudClient& cloud() { return *client_; }
@@ -111,7 +112,8 @@ public:
 
 private:
     template <class T>
-    static Task<void> awaitInto(Deferred<T> d, std::optional<T>& value, std::exception_ptr& error, bool& finished) {
+    static Task<void> awaitInto(Deferred<T> d, std::optional<T>& value, std::exception_ptr& error,
+                                bool& finished) {
         try {
             value.emplace(co_await d);
         } catch (...) {
@@ -126,6 +128,9 @@ private:
     TestExecutor* executor_ = nullptr;
     std::unique_ptr<CloudClient> client_;
 };
+
+// The reset token in a reset mail's link ("...token=<64 hex>"), or "" when there is none.
+std::string resetTokenIn(const std::string& mailBody);
 
 // A per-test unique e-mail address.
 std::string uniqueEmail(const std::string& name);

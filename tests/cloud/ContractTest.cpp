@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 namespace vl::test {
 namespace {
@@ -104,7 +103,8 @@ TEST_P(CloudContract, AuthFailuresCarryMessagesToShow) {
         {"link while signed out", [&] { return c->auth().linkWithEmail(uniqueEmail("l"), "secret1"); },
          "No user is signed in."},
     };
-    for (const auto& k : cases) EXPECT_EQ(c->failure(k.op()), k.message) << k.what;
+    for (const auto& k : cases)
+        EXPECT_EQ(c->failure(k.op()), k.message) << k.what;
     EXPECT_FALSE(c->auth().currentUser());
     EXPECT_EQ(c->failure(c->auth().deleteAccount()), "No user is signed in.");
 }
@@ -137,7 +137,8 @@ TEST_P(CloudContract, DeleteAccountSignsOutAndForgetsTheCredential) {
     AuthUser u = c->await(c->auth().registerWithEmail(email, "secret1"));
     c->await(c->auth().deleteAccount());
     EXPECT_FALSE(c->auth().currentUser());
-    EXPECT_EQ(c->failure(c->auth().signInWithEmail(u.email, "secret1")), "The email address or password is incorrect.");
+    EXPECT_EQ(c->failure(c->auth().signInWithEmail(u.email, "secret1")),
+              "The email address or password is incorrect.");
     // The address is free again.
     EXPECT_NE(c->await(c->auth().registerWithEmail(email, "secret1")).uid, u.uid);
 }
@@ -170,18 +171,20 @@ TEST_P(CloudContract, PasswordResetThroughTheOutbox) {
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].recipient, u.email);
     EXPECT_THAT(mails[0].body, ::testing::Not(HasSubstr("old-secret")));
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(mails[0].body, m, std::regex("token=([0-9a-f]{64})")));
-    std::string token = m[1];
+    std::string token = resetTokenIn(mails[0].body);
+    ASSERT_EQ(token.size(), 64u) << mails[0].body;
     EXPECT_FALSE(std::filesystem::is_empty(host_->outboxDir())); // the .eml copy
 
     auto t = host_->transport();
-    CloudReply done = t->exchange({cloud_op::completeReset, {}, {{"token", token}, {"password", "new-secret"}}});
+    CloudReply done =
+        t->exchange({cloud_op::completeReset, {}, {{"token", token}, {"password", "new-secret"}}});
     EXPECT_TRUE(done.ok()) << done.errorMessage();
-    CloudReply again = t->exchange({cloud_op::completeReset, {}, {{"token", token}, {"password", "third-one"}}});
+    CloudReply again =
+        t->exchange({cloud_op::completeReset, {}, {{"token", token}, {"password", "third-one"}}});
     EXPECT_EQ(again.errorMessage(), "The reset link is invalid or has expired.");
 
-    EXPECT_EQ(c->failure(c->auth().signInWithEmail(email, "old-secret")), "The email address or password is incorrect.");
+    EXPECT_EQ(c->failure(c->auth().signInWithEmail(email, "old-secret")),
+              "The email address or password is incorrect.");
     EXPECT_EQ(c->await(c->auth().signInWithEmail(email, "new-secret")).uid, u.uid);
 }
 
@@ -212,8 +215,9 @@ TEST_P(CloudContract, BadSegmentsAreRefusedAndNeverFolded) {
     auto [c, uid] = guest("seg");
     auto base = c->db().ref("users/" + uid);
     c->await(base.child("keep").set(1));
-    for (const std::string& bad : std::vector<std::string>{"a.b", "a#b", "a$b", "a[b", "a]b", "a/b", "", "tab\tkey", std::string("nul\0x", 5),
-                            "..", std::string(300, 'k')}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"a.b", "a#b", "a$b", "a[b", "a]b", "a/b", "", "tab\tkey",
+                                  std::string("nul\0x", 5), "..", std::string(300, 'k')}) {
         DbRef r = base.child(bad);
         EXPECT_FALSE(r.valid()) << bad;
         EXPECT_THAT(c->failure(r.set(5)), HasSubstr("Invalid path")) << bad;
@@ -224,7 +228,8 @@ TEST_P(CloudContract, BadSegmentsAreRefusedAndNeverFolded) {
     for (const std::string& bad : std::vector<std::string>{"users//x", "/users", "users/", "users/a/../b"})
         EXPECT_THAT(c->failure(c->db().ref(bad).get()), HasSubstr("Invalid path")) << bad;
     std::string deep;
-    for (int i = 0; i < 40; ++i) deep += (i ? "/d" : "d");
+    for (int i = 0; i < 40; ++i)
+        deep += (i ? "/d" : "d");
     EXPECT_THAT(c->failure(base.child("x").update({{deep, 1}})), HasSubstr("deeper than"));
     // Nothing changed: the node holds only what was written before.
     EXPECT_EQ(c->await(base.get()).value().children().size(), 1u);
@@ -248,9 +253,9 @@ TEST_P(CloudContract, SetReplacesSubtreesAndRemovalPrunesEmptyParents) {
     EXPECT_EQ(snap.child("Wheels/Front").value(), DbValue(3));
 
     c->await(car.child("Wheels").child("Front").remove());
-    EXPECT_FALSE(c->await(car.get()).exists());                  // the emptied car went too
-    EXPECT_FALSE(c->await(car.parent().get()).exists());         // and the emptied Car node
-    c->await(car.set(DbValue{}));                                 // setting none removes
+    EXPECT_FALSE(c->await(car.get()).exists());                    // the emptied car went too
+    EXPECT_FALSE(c->await(car.parent().get()).exists());           // and the emptied Car node
+    c->await(car.set(DbValue{}));                                  // setting none removes
     c->await(c->db().ref("users/" + uid + "/a/b").set(DbValue{})); // removing nothing is fine
     EXPECT_FALSE(c->await(c->db().ref("users/" + uid).get()).exists());
 }
@@ -264,7 +269,8 @@ TEST_P(CloudContract, SnapshotsListChildrenInByteOrder) {
     EXPECT_TRUE(snap.exists());
     EXPECT_EQ(snap.childrenCount(), 6u);
     std::vector<std::string> keys;
-    for (const auto& ch : snap.children()) keys.push_back(ch.key());
+    for (const auto& ch : snap.children())
+        keys.push_back(ch.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "Z", "a", "aa", "b", "\xC3\xA9"}));
     EXPECT_TRUE(snap.hasChild("aa"));
     EXPECT_FALSE(snap.hasChild("c"));
@@ -279,11 +285,19 @@ TEST_P(CloudContract, QueriesOrderMixedKindsAndBreakTiesByKey) {
     auto board = c->db().ref("users/" + uid + "/Board");
     DbValue inner;
     inner.setChild("x", 1);
-    c->await(board.update({{"map", inner}, {"s2", "b"}, {"s1", "a"}, {"n3", 40}, {"n2", 40.0}, {"n1", 7.5},
-                           {"t", true}, {"f", false}, {"big", 100}}));
+    c->await(board.update({{"map", inner},
+                           {"s2", "b"},
+                           {"s1", "a"},
+                           {"n3", 40},
+                           {"n2", 40.0},
+                           {"n1", 7.5},
+                           {"t", true},
+                           {"f", false},
+                           {"big", 100}}));
     auto keysOf = [](const DbSnapshot& s) {
         std::vector<std::string> k;
-        for (const auto& ch : s.children()) k.push_back(ch.key());
+        for (const auto& ch : s.children())
+            k.push_back(ch.key());
         return k;
     };
     auto all = c->await(board.orderByValue().get());
@@ -307,13 +321,15 @@ TEST_P(CloudContract, AtomicUpdateIsAllOrNothing) {
     EXPECT_EQ(alice->await(alice->db().ref("users/" + uid + "/Crew/Name").get()).value(), DbValue("Hawks"));
 
     // One denied path stops the whole update.
-    EXPECT_EQ(alice->failure(root.update({{"users/" + uid + "/Genel/Cup", 4}, {"users/" + bobUid + "/x", 1}})),
-              "Permission denied.");
+    EXPECT_EQ(
+        alice->failure(root.update({{"users/" + uid + "/Genel/Cup", 4}, {"users/" + bobUid + "/x", 1}})),
+        "Permission denied.");
     EXPECT_EQ(alice->await(alice->db().ref("users/" + uid + "/Genel/Cup").get()).value(), DbValue(3));
     EXPECT_FALSE(bob->await(bob->db().ref("users/" + bobUid).get()).exists());
     // Overlapping paths are refused rather than applied in some order.
-    EXPECT_THAT(alice->failure(root.update({{"users/" + uid + "/Genel", 1}, {"users/" + uid + "/Genel/Cup", 2}})),
-                HasSubstr("overlap"));
+    EXPECT_THAT(
+        alice->failure(root.update({{"users/" + uid + "/Genel", 1}, {"users/" + uid + "/Genel/Cup", 2}})),
+        HasSubstr("overlap"));
     // A none value removes within the same update.
     alice->await(root.update({{"users/" + uid + "/Crew", DbValue{}}, {"users/" + uid + "/Genel/Cup", 5}}));
     auto snap = alice->await(alice->db().ref("users/" + uid).get());
@@ -367,7 +383,8 @@ TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
     CasResult create = first->await(first->db().ref(path + "2").compareAndSet(DbValue{}, DbValue("new")));
     EXPECT_TRUE(create.applied);
     auto [other, otherUid] = guest("intruder");
-    EXPECT_EQ(other->failure(other->db().ref(path).compareAndSet(DbValue(2 * n), DbValue(0))), "Permission denied.");
+    EXPECT_EQ(other->failure(other->db().ref(path).compareAndSet(DbValue(2 * n), DbValue(0))),
+              "Permission denied.");
 }
 
 TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
@@ -385,8 +402,10 @@ TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
     EXPECT_EQ(snap.child("Log").childrenCount(), 6u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CloudContract, ::testing::Values(BackendKind::Embedded, BackendKind::Served),
-                         [](const auto& info) { return info.param == BackendKind::Embedded ? "Embedded" : "Served"; });
+INSTANTIATE_TEST_SUITE_P(Backends, CloudContract,
+                         ::testing::Values(BackendKind::Embedded, BackendKind::Served), [](const auto& info) {
+                             return info.param == BackendKind::Embedded ? "Embedded" : "Served";
+                         });
 
 } // namespace
 } // namespace vl::test

@@ -17,7 +17,8 @@ protected:
     }
     std::size_t submittedOf(const std::string& op) {
         std::size_t n = 0;
-        for (const auto& r : world_->executor().submitted()) n += r.op == op;
+        for (const auto& r : world_->executor().submitted())
+            n += r.op == op;
         return n;
     }
     std::string at(const std::string& rel) { return "users/" + uid_ + "/" + rel; }
@@ -69,7 +70,8 @@ TEST_F(ExecutorControls, NeverCompletingWriteShowsTheCallerDidNotWait) {
 
 TEST_F(ExecutorControls, FailureInjectedByPathReachesTheCallerAndTheLog) {
     world_->executor().fail({"", at("QuillmarkOrtak/Car")}, "The disk is full.");
-    EXPECT_EQ(world_->failure(world_->db().ref(at("QuillmarkOrtak/Car/Kesh/KeshOwned")).set(1)), "The disk is full.");
+    EXPECT_EQ(world_->failure(world_->db().ref(at("QuillmarkOrtak/Car/Kesh/KeshOwned")).set(1)),
+              "The disk is full.");
     EXPECT_TRUE(world_->log().contains("The disk is full.", LogLevel::Warning));
     // Other paths, and a sibling whose name merely starts the same, are untouched.
     world_->await(world_->db().ref(at("QuillmarkOrtak/Cards")).set(1));

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <regex>
 
 namespace vl::test {
 namespace {
@@ -14,7 +13,8 @@ using nlohmann::json;
 class TimedService : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_ = std::make_unique<BackendHost>(BackendKind::Embedded, dir_.file("backend"), [this] { return now_; });
+        host_ = std::make_unique<BackendHost>(BackendKind::Embedded, dir_.file("backend"),
+                                              [this] { return now_; });
         t_ = host_->transport();
     }
     CloudReply call(const std::string& op, json body, const std::string& token = {}) {
@@ -31,8 +31,10 @@ protected:
 };
 
 TEST_F(TimedService, RepeatedFailedSignInsAreSlowedDown) {
-    ASSERT_TRUE(call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}}).ok());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("wrong-1").errorCode(), "wrong-credentials") << i;
+    ASSERT_TRUE(
+        call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}}).ok());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(signIn("wrong-1").errorCode(), "wrong-credentials") << i;
     // Now even the right password waits, and the wait grows with each further failure.
     CloudReply locked = signIn("secret1");
     EXPECT_EQ(locked.status, 429);
@@ -56,10 +58,8 @@ TEST_F(TimedService, SessionsAndResetLinksExpire) {
     std::string token = reg.body["token"];
     ASSERT_TRUE(call(cloud_op::currentUser, json::object(), token).ok());
     ASSERT_TRUE(call(cloud_op::sendReset, {{"email", "rider@example.com"}}).ok());
-    std::smatch m;
-    std::string body = host_->outbox().at(0).body;
-    ASSERT_TRUE(std::regex_search(body, m, std::regex("token=([0-9a-f]{64})")));
-    std::string resetToken = m[1];
+    std::string resetToken = resetTokenIn(host_->outbox().at(0).body);
+    ASSERT_FALSE(resetToken.empty());
 
     now_ += 3600LL * 1000 + 1;
     EXPECT_EQ(call(cloud_op::completeReset, {{"token", resetToken}, {"password", "newer-1"}}).errorCode(),
@@ -75,12 +75,10 @@ TEST_F(TimedService, CompletedResetSignsOutEverySession) {
     CloudReply reg = call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}});
     std::string token = reg.body["token"];
     ASSERT_TRUE(call(cloud_op::sendReset, {{"email", "rider@example.com"}}).ok());
-    std::smatch m;
-    std::string body = host_->outbox().at(0).body;
-    ASSERT_TRUE(std::regex_search(body, m, std::regex("token=([0-9a-f]{64})")));
-    EXPECT_EQ(call(cloud_op::completeReset, {{"token", std::string(m[1])}, {"password", "123"}}).errorCode(),
+    std::string resetToken = resetTokenIn(host_->outbox().at(0).body);
+    EXPECT_EQ(call(cloud_op::completeReset, {{"token", resetToken}, {"password", "123"}}).errorCode(),
               "weak-password");
-    ASSERT_TRUE(call(cloud_op::completeReset, {{"token", std::string(m[1])}, {"password", "newer-1"}}).ok());
+    ASSERT_TRUE(call(cloud_op::completeReset, {{"token", resetToken}, {"password", "newer-1"}}).ok());
     EXPECT_EQ(call(cloud_op::currentUser, json::object(), token).status, 401);
 }
 

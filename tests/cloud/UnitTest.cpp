@@ -22,9 +22,13 @@ TEST(DbValueOrder, FollowsTheFixedOrderOfKinds) {
     DbValue map;
     map.setChild("k", 1);
     // Each value sorts strictly before the next one.
-    std::vector<DbValue> ascending = {DbValue{}, DbValue(false), DbValue(true), DbValue(-5), DbValue(-4.5),
-                                      DbValue(0), DbValue(0.25), DbValue(9007199254740993LL), DbValue(1e300),
-                                      DbValue(""), DbValue("B"), DbValue("a"), DbValue("\xC3\xA9"), map};
+    std::vector<DbValue> ascending = {DbValue{},           DbValue(false),
+                                      DbValue(true),       DbValue(-5),
+                                      DbValue(-4.5),       DbValue(0),
+                                      DbValue(0.25),       DbValue(9007199254740993LL),
+                                      DbValue(1e300),      DbValue(""),
+                                      DbValue("B"),        DbValue("a"),
+                                      DbValue("\xC3\xA9"), map};
     for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
         EXPECT_LT(compareDbValues(ascending[i], ascending[i + 1]), 0) << i;
         EXPECT_GT(compareDbValues(ascending[i + 1], ascending[i]), 0) << i;
@@ -79,11 +83,12 @@ TEST(Paths, ParseAndRelate) {
 
 TEST(Emails, AreTrimmedLowerCasedAndChecked) {
     EXPECT_EQ(*normaliseEmail("  Rider.One@Mail.Example.COM\t"), "Rider.One@mail.example.com");
-    for (const char* bad : {"plain", "@example.com", "a@", "a@b", "a@@b.com", "a b@c.com", "a@-b.com", "a..b@c.com",
-                            ".a@c.com", "a@b..com", "a@b.c-", "a<b@c.com"})
+    for (const char* bad : {"plain", "@example.com", "a@", "a@b", "a@@b.com", "a b@c.com", "a@-b.com",
+                            "a..b@c.com", ".a@c.com", "a@b..com", "a@b.c-", "a<b@c.com"})
         EXPECT_EQ(normaliseEmail(bad).error(), "The email address is badly formatted.") << bad;
     EXPECT_TRUE(passwordError("12345"));
-    EXPECT_FALSE(passwordError("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9")); // six characters, twelve bytes
+    EXPECT_FALSE(
+        passwordError("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9")); // six characters, twelve bytes
     EXPECT_TRUE(passwordError(std::string(1025, 'x')));
 }
 
@@ -110,7 +115,8 @@ TEST(RulesText, ErrorsNameTheRuleAndTheFault) {
     std::vector<Case> cases = {
         {"not json", "not valid JSON"},
         {R"j({"rules": {}})j", "\"rules\" array"},
-        {R"j({"rules": [{"path": "a/$x", "read": "$y == 1"}]})j", "rules[0] (a/$x) read: unknown variable $y"},
+        {R"j({"rules": [{"path": "a/$x", "read": "$y == 1"}]})j",
+         "rules[0] (a/$x) read: unknown variable $y"},
         {R"j({"rules": [{"path": "a", "write": "auth.uid == "}]})j", "ends too early"},
         {R"j({"rules": [{"path": "a", "write": "whoami()"}]})j", "unknown name"},
         {R"j({"rules": [{"path": "a.b", "read": "true"}]})j", "Invalid path segment"},
@@ -162,7 +168,9 @@ protected:
     }
     bool canRead(const std::string& who, const std::string& path) {
         bool ok = false;
-        store_->read([&](StoreView& view) { ok = rules_->canRead(AuthInfo{who, true, {}}, *DbPath::parse(path), view); });
+        store_->read([&](StoreView& view) {
+            ok = rules_->canRead(AuthInfo{who, true, {}}, *DbPath::parse(path), view);
+        });
         return ok;
     }
 
@@ -177,8 +185,9 @@ TEST_F(CrewRules, ConditionsUseIdentityDataAndTheNewValue) {
     EXPECT_FALSE(canWrite("p1", "Crews/Hawks/Members/p2", "P2#222"));  // others may not
     EXPECT_FALSE(canWrite("p1", "Crews/Hawks/LeaderUid", "p1"));       // nor take the crew over
     EXPECT_TRUE(canWrite("p1", "Crews/Eagles/LeaderUid", "p1"));       // founding a new crew
-    EXPECT_FALSE(canWrite("", "Crews/Eagles/LeaderUid", ""));           // signed out
-    for (const char* m : {"m2", "m3", "m4"}) put(std::string("Crews/Hawks/Members/") + m, "x");
+    EXPECT_FALSE(canWrite("", "Crews/Eagles/LeaderUid", ""));          // signed out
+    for (const char* m : {"m2", "m3", "m4"})
+        put(std::string("Crews/Hawks/Members/") + m, "x");
     EXPECT_FALSE(canWrite("p5", "Crews/Hawks/Members/p5", "P5#555")); // a fifth member would be too many
     EXPECT_TRUE(canRead("p1", "Crews/Hawks"));
     EXPECT_FALSE(canRead("", "Crews/Hawks"));
@@ -253,8 +262,11 @@ TEST(BackendFlags, FlagsWinOverTheEnvironment) {
     EXPECT_EQ(cfg->service.dataFile, "/srv/env-data/backend.db");
     EXPECT_EQ(cfg->service.outboxDir, "/tmp/mail");
     auto none = [](const char*) { return std::string(); };
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port"}, {"--colour", "red"},
-                                         {"--tls-cert", "c.pem"}, {"--rules", "/no/such/rules.json"},
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"},
+                                         {"--port"},
+                                         {"--colour", "red"},
+                                         {"--tls-cert", "c.pem"},
+                                         {"--rules", "/no/such/rules.json"},
                                          {"--password-cost", "cheap"}})
         EXPECT_FALSE(BackendConfig::parse(bad, none)) << bad[0];
 }

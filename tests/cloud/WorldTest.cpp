@@ -1,7 +1,7 @@
 // The cloud client inside a running world: awaited results resume on the world's main thread
 // during its ticks, and the embedded backend is what a game with no server configured gets.
-#include "CloudTestSupport.h"
 #include "engine/core/World.h"
+#include "CloudTestSupport.h"
 #include "server/backend/CloudSetup.h"
 
 #include <fstream>
@@ -47,7 +47,8 @@ TEST(CloudInWorld, AwaitsResumeOnTheMainThreadDuringTicks) {
     tickUntil(world, p.done);
     ASSERT_TRUE(p.done);
     EXPECT_EQ(p.coins, 2000);
-    for (auto id : p.resumedOn) EXPECT_EQ(id, std::this_thread::get_id());
+    for (auto id : p.resumedOn)
+        EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_TRUE(std::filesystem::exists(dir.file("user-data/cloud.db")));
     EXPECT_TRUE(std::filesystem::exists(setup.sessionFile()));
 }
