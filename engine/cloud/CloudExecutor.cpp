@@ -4,13 +4,15 @@
 
 namespace vl {
 
-SerialExecutor::SerialExecutor(std::unique_ptr<CloudTransport> transport)
-    : transport_(std::move(transport)), thread_([this] { loop(); }) {}
+SerialExecutor::SerialExecutor(std::unique_ptr<CloudTransport> transport,
+                               std::chrono::milliseconds drainLimit)
+    : transport_(std::move(transport)), drainLimit_(drainLimit), thread_([this] { loop(); }) {}
 
 SerialExecutor::~SerialExecutor() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        drainUntil_ = std::chrono::steady_clock::now() + drainLimit_;
     }
     wake_.notify_all();
     thread_.join();
@@ -28,6 +30,7 @@ void SerialExecutor::submit(CloudRequest request, Done done) {
 void SerialExecutor::loop() {
     while (true) {
         std::pair<CloudRequest, Done> item;
+        bool late = false;
         // A caller that awaits one request and issues the next right away finds this thread
         // still awake: a short spin saves the much longer wake-up from sleep.
         auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
@@ -40,8 +43,11 @@ void SerialExecutor::loop() {
             item = std::move(queue_.front());
             queue_.pop_front();
             queued_.store(queue_.size(), std::memory_order_release);
+            late = stopping_ && std::chrono::steady_clock::now() > drainUntil_;
         }
-        CloudReply reply = transport_->exchange(item.first);
+        CloudReply reply =
+            late ? cloudError(503, "unavailable", "The game closed before this request was sent.")
+                 : transport_->exchange(item.first);
         if (item.second) item.second(std::move(reply));
     }
 }

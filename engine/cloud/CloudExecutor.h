@@ -5,6 +5,7 @@
 #include "engine/cloud/CloudTransport.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,14 +24,18 @@ public:
 
 class SerialExecutor : public CloudExecutor {
 public:
-    explicit SerialExecutor(std::unique_ptr<CloudTransport> transport);
-    // Sends what is still queued (so a quitting game keeps its last writes), then stops.
+    explicit SerialExecutor(std::unique_ptr<CloudTransport> transport,
+                            std::chrono::milliseconds drainLimit = std::chrono::seconds(3));
+    // Sends what is still queued, so a quitting game keeps its last writes, for at most the
+    // drain limit (a dead server must not hold the quit up); the rest fail unsent.
     ~SerialExecutor() override;
     void submit(CloudRequest request, Done done) override;
 
 private:
     void loop();
     std::unique_ptr<CloudTransport> transport_;
+    std::chrono::milliseconds drainLimit_;
+    std::chrono::steady_clock::time_point drainUntil_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::pair<CloudRequest, Done>> queue_;

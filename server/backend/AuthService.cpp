@@ -226,6 +226,10 @@ CloudReply AuthService::sendReset(const nlohmann::json& body) {
     // The reply is the same whether or not the address has an account, so that the form cannot
     // be used to find out who plays.
     if (!user) return CloudReply{};
+    // One mail a minute per account at most: the form must not become a way to flood a mailbox.
+    std::int64_t latest = 0;
+    ctx_.store->read([&](StoreView& v) { latest = v.latestResetExpiry(user->uid); });
+    if (latest - ctx_.options.resetTtlMs + 60'000 > ctx_.now()) return CloudReply{};
     std::string token = randomToken();
     MailRecord mail;
     mail.recipient = email;

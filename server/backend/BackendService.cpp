@@ -13,6 +13,12 @@ Result<std::unique_ptr<BackendService>> BackendService::open(ServiceOptions opti
     auto ctx = std::unique_ptr<ServiceContext>(new ServiceContext{
         std::move(options), log, std::move(store).value(), nullptr, std::move(rules).value()});
     ctx->writes = std::make_unique<WriteQueue>(*ctx->store);
+    try {
+        std::int64_t now = ctx->now();
+        ctx->writes->run([now](StoreView& v) { v.purgeExpired(now); });
+    } catch (const std::exception& e) {
+        log.warning(std::string("backend: cannot drop expired sessions: ") + e.what());
+    }
     return std::unique_ptr<BackendService>(new BackendService(std::move(ctx)));
 }
 

@@ -29,6 +29,8 @@ CREATE TABLE IF NOT EXISTS users(uid TEXT PRIMARY KEY, anonymous INTEGER NOT NUL
 CREATE TABLE IF NOT EXISTS sessions(token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, expires_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS sessions_uid ON sessions(uid);
 CREATE TABLE IF NOT EXISTS resets(token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, expires_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS resets_uid ON resets(uid);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires_ms);
 CREATE TABLE IF NOT EXISTS login_failures(email TEXT PRIMARY KEY, count INTEGER NOT NULL, last_ms INTEGER NOT NULL,
   locked_until_ms INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT NOT NULL, subject TEXT NOT NULL,
@@ -201,6 +203,19 @@ public:
         bind(s, 1, tokenHash);
         if (!step(s)) return std::nullopt;
         return ResetRecord{text(s, 0), text(s, 1), sqlite3_column_int64(s.get(), 2)};
+    }
+    std::int64_t latestResetExpiry(const std::string& uid) override {
+        Stmt s = stmt("SELECT coalesce(max(expires_ms), 0) FROM resets WHERE uid = ?1");
+        bind(s, 1, uid);
+        return step(s) ? sqlite3_column_int64(s.get(), 0) : 0;
+    }
+    void purgeExpired(std::int64_t nowMs) override {
+        for (const char* sql :
+             {"DELETE FROM sessions WHERE expires_ms <= ?1", "DELETE FROM resets WHERE expires_ms <= ?1"}) {
+            Stmt s = stmt(sql);
+            sqlite3_bind_int64(s.get(), 1, nowMs);
+            run(s);
+        }
     }
     void putReset(const ResetRecord& r) override {
         Stmt s = stmt("INSERT OR REPLACE INTO resets(token_hash, uid, expires_ms) VALUES(?1,?2,?3)");

@@ -80,11 +80,16 @@ public:
     virtual void deleteSessionsOf(const std::string& uid) = 0;
 
     virtual std::optional<ResetRecord> reset(const std::string& tokenHash) = 0;
+    // The latest expiry among the user's reset tokens (0 when there is none).
+    virtual std::int64_t latestResetExpiry(const std::string& uid) = 0;
     virtual void putReset(const ResetRecord& reset) = 0;
     virtual void deleteReset(const std::string& tokenHash) = 0;
 
     virtual LoginFailures loginFailures(const std::string& email) = 0;
     virtual void putLoginFailures(const std::string& email, const LoginFailures& failures) = 0;
+
+    // Drops sessions and reset tokens that expired before `nowMs`.
+    virtual void purgeExpired(std::int64_t nowMs) = 0;
 
     virtual std::int64_t addMail(const MailRecord& mail) = 0;
     virtual std::vector<MailRecord> mails() = 0;

@@ -171,8 +171,24 @@ TEST(BadHttpInput, ServerAnswersJunkWithJsonErrorsAndKeepsServing) {
         int status;
         const char* code;
     };
+    std::string deepArrays = std::string(300000, '[') + std::string(300000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 20000; ++i)
+        deepObjects += "{\"k\":";
+    deepObjects += "1" + std::string(20000, '}');
+    std::string noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += static_cast<char>((i * 7919 + 13) % 256);
     std::vector<Case> cases = {
         {"not JSON", "/v1/db/get", "{bad", {}, 400, "bad-json"},
+        {"deeply nested arrays", "/v1/db/set", deepArrays, {}, 400, "bad-request"},
+        {"deeply nested value",
+         "/v1/db/set",
+         "{\"path\":\"users/x\",\"value\":" + deepObjects + "}",
+         {},
+         400,
+         "invalid-value"},
+        {"random bytes", "/v1/auth/signin", noise, {}, 400, "bad-json"},
         {"cut-off JSON", "/v1/db/get", "{\"path\": \"users", {}, 400, "bad-json"},
         {"not UTF-8", "/v1/db/get", "{\"path\": \"\xff\xfe\"}", {}, 400, "bad-json"},
         {"oversized", "/v1/db/set", std::string(2 << 20, ' '), {}, 413, "too-large"},

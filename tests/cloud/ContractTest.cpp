@@ -387,6 +387,38 @@ TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
               "Permission denied.");
 }
 
+// Two clients keep rewriting the same pair of nodes with updates while a third reads them: every
+// read sees both nodes from one update, never one from each.
+Task<void> rewritePair(Database& db, std::string base, int sign, int times) {
+    for (int i = 1; i <= times; ++i) {
+        std::vector<std::pair<std::string, DbValue>> pair;
+        pair.emplace_back("Points", sign * i);
+        pair.emplace_back("Mirror", sign * i);
+        co_await db.ref(base).update(std::move(pair));
+    }
+}
+
+TEST_P(CloudContract, ConcurrentUpdatesNeverMix) {
+    auto first = client("same");
+    std::string uid = first->await(first->auth().signInAsGuest()).uid;
+    auto second = client("same");
+    std::string base = "users/" + uid + "/Crew";
+    first->spawn(rewritePair(first->db(), base, 1, 30));
+    second->spawn(rewritePair(second->db(), base, -1, 30));
+    auto reader = client("same");
+    int mixed = 0, seen = 0;
+    for (int i = 0; i < 40; ++i) {
+        first->pump();
+        second->pump();
+        auto snap = reader->await(reader->db().ref(base).get());
+        if (!snap.exists()) continue;
+        ++seen;
+        if (!(snap.child("Points").value() == snap.child("Mirror").value())) ++mixed;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(mixed, 0);
+}
+
 TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
     auto [c, uid] = guest("order");
     auto coins = c->db().ref("users/" + uid + "/Genel/Currency");

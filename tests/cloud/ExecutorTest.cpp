@@ -82,3 +82,40 @@ TEST_F(ExecutorControls, FailureInjectedByPathReachesTheCallerAndTheLog) {
 
 } // namespace
 } // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// A service that answers slowly, like one behind a dying connection.
+class SlowTransport : public CloudTransport {
+public:
+    explicit SlowTransport(std::atomic<int>& sent) : sent_(sent) {}
+    CloudReply exchange(const CloudRequest&) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ++sent_;
+        return CloudReply{};
+    }
+
+private:
+    std::atomic<int>& sent_;
+};
+
+TEST(SerialExecutorShutdown, DrainsForABoundedTimeAndAnswersEveryRequest) {
+    std::atomic<int> sent{0}, answered{0}, unsent{0};
+    auto transport = std::make_unique<SlowTransport>(sent);
+    {
+        SerialExecutor exec(std::move(transport), std::chrono::milliseconds(250));
+        for (int i = 0; i < 30; ++i)
+            exec.submit({cloud_op::set, {}, {{"path", "a"}}}, [&](CloudReply r) {
+                ++answered;
+                if (r.errorMessage() == "The game closed before this request was sent.") ++unsent;
+            });
+    }
+    EXPECT_EQ(answered, 30);
+    EXPECT_GE(sent, 1);
+    EXPECT_EQ(sent + unsent, 30);
+    EXPECT_GT(unsent, 0);
+}
+
+} // namespace
+} // namespace vl::test

@@ -71,6 +71,17 @@ TEST_F(TimedService, SessionsAndResetLinksExpire) {
     EXPECT_TRUE(signIn("secret1").ok());
 }
 
+TEST_F(TimedService, ResetMailsToOneAccountAreSpacedOut) {
+    ASSERT_TRUE(
+        call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}}).ok());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(call(cloud_op::sendReset, {{"email", "rider@example.com"}}).ok());
+    EXPECT_EQ(host_->outbox().size(), 1u);
+    now_ += 61'000;
+    EXPECT_TRUE(call(cloud_op::sendReset, {{"email", "rider@example.com"}}).ok());
+    EXPECT_EQ(host_->outbox().size(), 2u);
+}
+
 TEST_F(TimedService, CompletedResetSignsOutEverySession) {
     CloudReply reg = call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}});
     std::string token = reg.body["token"];
