@@ -25,7 +25,14 @@ void WriteQueue::run(StoreJob job) {
         jobs.reserve(group.size());
         for (auto& p : group)
             jobs.push_back(std::move(p->job));
-        auto results = store_.writeGroup(jobs);
+        std::vector<std::exception_ptr> results;
+        try {
+            results = store_.writeGroup(jobs);
+        } catch (...) {
+            // The store answers per job; should it fail as a whole, every job fails with it, and
+            // the next writer can still commit.
+            results.assign(group.size(), std::current_exception());
+        }
         lock.lock();
         for (std::size_t i = 0; i < group.size(); ++i) {
             group[i]->error = results[i];

@@ -338,7 +338,7 @@ TEST_P(CloudContract, AtomicUpdateIsAllOrNothing) {
 }
 
 // Two devices of one player raise one counter at once: with compare-and-set no raise is lost.
-Task<void> raise(Database& db, std::string path, int times, int& conflicts) {
+Task<void> raise(Database& db, std::string path, int times, int& conflicts, bool& done) {
     auto ref = db.ref(path);
     for (int i = 0; i < times; ++i) {
         DbValue seen = (co_await ref.get()).value();
@@ -349,6 +349,7 @@ Task<void> raise(Database& db, std::string path, int times, int& conflicts) {
             seen = r.current;
         }
     }
+    done = true;
 }
 
 TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
@@ -357,25 +358,15 @@ TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
     auto second = client("same"); // the same account on a second client
     std::string path = "users/" + uid + "/Crew/Points";
     int conflictsA = 0, conflictsB = 0;
+    bool doneA = false, doneB = false;
     const int n = 25;
-    first->spawn(raise(first->db(), path, n, conflictsA));
-    second->spawn(raise(second->db(), path, n, conflictsB));
-    auto settled = [&] {
-        first->pump();
+    first->spawn(raise(first->db(), path, n, conflictsA, doneA));
+    second->spawn(raise(second->db(), path, n, conflictsB, doneB));
+    first->pumpUntil([&] {
         second->pump();
-        return false;
-    };
-    auto final = [&] {
-        settled();
-        return first->await(first->db().ref(path).get()).value().asInt();
-    };
-    // Pump both until every raise has landed.
-    std::int64_t value = 0;
-    for (int round = 0; round < 100000 && value < 2 * n; ++round) {
-        settled();
-        if (round % 50 == 0) value = final();
-    }
-    EXPECT_EQ(final(), 2 * n);
+        return doneA && doneB;
+    });
+    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
 
     CasResult stale = first->await(first->db().ref(path).compareAndSet(DbValue(0), DbValue(1)));
     EXPECT_FALSE(stale.applied);
@@ -389,25 +380,27 @@ TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
 
 // Two clients keep rewriting the same pair of nodes with updates while a third reads them: every
 // read sees both nodes from one update, never one from each.
-Task<void> rewritePair(Database& db, std::string base, int sign, int times) {
+Task<void> rewritePair(Database& db, std::string base, int sign, int times, bool& done) {
     for (int i = 1; i <= times; ++i) {
         std::vector<std::pair<std::string, DbValue>> pair;
         pair.emplace_back("Points", sign * i);
         pair.emplace_back("Mirror", sign * i);
         co_await db.ref(base).update(std::move(pair));
     }
+    done = true;
 }
 
 TEST_P(CloudContract, ConcurrentUpdatesNeverMix) {
     auto first = client("same");
     std::string uid = first->await(first->auth().signInAsGuest()).uid;
     auto second = client("same");
-    std::string base = "users/" + uid + "/Crew";
-    first->spawn(rewritePair(first->db(), base, 1, 30));
-    second->spawn(rewritePair(second->db(), base, -1, 30));
     auto reader = client("same");
+    std::string base = "users/" + uid + "/Crew";
+    bool doneA = false, doneB = false;
+    first->spawn(rewritePair(first->db(), base, 1, 30, doneA));
+    second->spawn(rewritePair(second->db(), base, -1, 30, doneB));
     int mixed = 0, seen = 0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100000 && !(doneA && doneB && seen > 0); ++i) {
         first->pump();
         second->pump();
         auto snap = reader->await(reader->db().ref(base).get());
@@ -415,8 +408,11 @@ TEST_P(CloudContract, ConcurrentUpdatesNeverMix) {
         ++seen;
         if (!(snap.child("Points").value() == snap.child("Mirror").value())) ++mixed;
     }
+    EXPECT_TRUE(doneA && doneB);
     EXPECT_GT(seen, 0);
-    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(mixed, 0) << "of " << seen << " reads";
+    EXPECT_FALSE(first->log().contains("failed", LogLevel::Error)) << "an update failed";
+    EXPECT_FALSE(second->log().contains("failed", LogLevel::Error)) << "an update failed";
 }
 
 TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
