@@ -94,7 +94,7 @@ std::string formatFixed(double value, int decimals) {
     return out;
 }
 
-std::string quoted(std::string_view text) {
+std::string quoteForLog(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() + 2);

@@ -28,7 +28,7 @@ inline std::string formatWhole(double value) {
 
 // `text` in single quotes with quotes, backslashes and control or non-ASCII bytes escaped
 // (\', \\, \n, \xNN): for putting outside input such as a key or file name in a log line.
-std::string quoted(std::string_view text);
+std::string quoteForLog(std::string_view text);
 
 namespace format_detail {
 
@@ -51,8 +51,7 @@ template <class T> std::string argumentText(const T& value) {
         return shortestText(value);
     } else if constexpr (std::is_enum_v<T>) {
         return integerText(static_cast<std::underlying_type_t<T>>(value));
-    } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> ||
-                         std::is_same_v<std::decay_t<T>, char*>) {
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
         return value ? std::string(value) : std::string();
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(value));

@@ -30,7 +30,7 @@ World::World(WorldOptions options)
     : name_(std::move(options.name)),
       clock_(options.timeSource ? options.timeSource : std::make_shared<SystemTimeSource>()),
       routines_(clock_),
-      settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettings>()),
+      settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettings>(log_)),
       assets_(std::make_unique<Assets>(options.assetsRoot.empty() ? defaultAssetsRoot() : options.assetsRoot,
                                        log_)),
       random_(options.randomSeed ? options.randomSeed : seedFrom(clock_)),

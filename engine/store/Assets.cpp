@@ -49,7 +49,8 @@ bool Assets::exists(std::string_view name) const {
 }
 
 std::shared_ptr<const nlohmann::json> Assets::getJson(std::string_view name) {
-    if (auto hit = cached(name, typeid(nlohmann::json))) return std::static_pointer_cast<const nlohmann::json>(hit);
+    if (auto hit = cached(name, typeid(nlohmann::json)))
+        return std::static_pointer_cast<const nlohmann::json>(hit);
     auto json = load(name);
     if (!json) return nullptr;
     return std::static_pointer_cast<const nlohmann::json>(remember(name, typeid(nlohmann::json), json));
@@ -75,30 +76,30 @@ std::shared_ptr<const void> Assets::remember(std::string_view name, std::type_in
 std::shared_ptr<const nlohmann::json> Assets::load(std::string_view name) const {
     const auto path = pathOf(name);
     if (!path) {
-        log_.error(vl::format("asset {0} refused: {1}", quoted(name), path.error()));
+        log_.error(vl::format("asset {0} refused: {1}", quoteForLog(name), path.error()));
         return nullptr;
     }
     std::error_code ec;
     const auto status = std::filesystem::status(*path, ec);
     if (!std::filesystem::exists(status)) {
-        log_.error(vl::format("asset {0} not found ({1})", quoted(name), *path));
+        log_.error(vl::format("asset {0} not found ({1})", quoteForLog(name), *path));
         return nullptr;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        log_.error(vl::format("asset {0} is not a file ({1})", quoted(name), *path));
+        log_.error(vl::format("asset {0} is not a file ({1})", quoteForLog(name), *path));
         return nullptr;
     }
     std::ifstream in(*path, std::ios::binary);
     std::string text;
     if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad()) {
-        log_.error(vl::format("asset {0} could not be read ({1})", quoted(name), *path));
+        log_.error(vl::format("asset {0} could not be read ({1})", quoteForLog(name), *path));
         return nullptr;
     }
     try {
         return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
-        log_.error(vl::format("asset {0} ({1}): malformed JSON: {2}", quoted(name), *path,
+        log_.error(vl::format("asset {0} ({1}): malformed JSON: {2}", quoteForLog(name), *path,
                               json_detail::cleanMessage(e.what())));
         return nullptr;
     }

@@ -77,7 +77,7 @@ template <class T> std::shared_ptr<const T> Assets::get(std::string_view name) {
         if (!json) return nullptr;
         auto value = fromJsonValue<T>(*json);
         if (!value) {
-            log_.error(vl::format("asset {0}: {1}", quoted(name), value.error()));
+            log_.error(vl::format("asset {0}: {1}", quoteForLog(name), value.error()));
             return nullptr;
         }
         auto kept = remember(name, typeid(T), std::make_shared<const T>(std::move(value).value()));

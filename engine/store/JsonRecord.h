@@ -18,7 +18,8 @@
 #define VL_JSON_EXPAND2(...) VL_JSON_EXPAND1(VL_JSON_EXPAND1(VL_JSON_EXPAND1(VL_JSON_EXPAND1(__VA_ARGS__))))
 #define VL_JSON_EXPAND1(...) __VA_ARGS__
 #define VL_JSON_FOR_EACH(m, ...) __VA_OPT__(VL_JSON_EXPAND(VL_JSON_FOR_EACH_STEP(m, __VA_ARGS__)))
-#define VL_JSON_FOR_EACH_STEP(m, first, ...) m(first) __VA_OPT__(VL_JSON_FOR_EACH_AGAIN VL_JSON_PARENS(m, __VA_ARGS__))
+#define VL_JSON_FOR_EACH_STEP(m, first, ...)                                                                 \
+    m(first) __VA_OPT__(VL_JSON_FOR_EACH_AGAIN VL_JSON_PARENS(m, __VA_ARGS__))
 #define VL_JSON_FOR_EACH_AGAIN() VL_JSON_FOR_EACH_STEP
 
 #define VL_JSON_WRITE_FIELD(field) ::vl::json_detail::writeField(vlJson, #field, vlValue.field);
@@ -33,5 +34,9 @@
         ::vl::json_detail::requireObject(vlJson);                                                            \
         VL_JSON_FOR_EACH(VL_JSON_READ_FIELD, __VA_ARGS__)                                                    \
     }                                                                                                        \
-    template <class VlJson> void to_json(VlJson& vlJson, const Type& vlValue) { jsonWrite(vlJson, vlValue); } \
-    template <class VlJson> void from_json(const VlJson& vlJson, Type& vlValue) { jsonRead(vlJson, vlValue); }
+    template <class VlJson> void to_json(VlJson& vlJson, const Type& vlValue) {                              \
+        jsonWrite(vlJson, vlValue);                                                                          \
+    }                                                                                                        \
+    template <class VlJson> void from_json(const VlJson& vlJson, Type& vlValue) {                            \
+        jsonRead(vlJson, vlValue);                                                                           \
+    }

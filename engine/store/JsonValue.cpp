@@ -4,7 +4,8 @@
 
 namespace vl {
 
-JsonReadError::JsonReadError(std::string problem) : std::runtime_error(problem), problem_(std::move(problem)) {
+JsonReadError::JsonReadError(std::string problem)
+    : std::runtime_error(problem), problem_(std::move(problem)) {
     rebuild();
 }
 

@@ -77,8 +77,10 @@ template <class T, class J> void readFloating(const J& j, T& out) {
     if (!j.is_number()) throwWrongType("a number", j.type_name());
     const double v = j.template get<double>();
     if constexpr (std::is_same_v<T, float>) {
-        if (!(v >= -3.4028234663852886e38 && v <= 3.4028234663852886e38))
-            throwOutOfRange(j.dump(), "a float");
+        // Anything below the largest float plus half a step rounds to a float; past it the
+        // conversion would overflow.
+        constexpr double limit = 0x1.ffffffp+127;
+        if (!(v > -limit && v < limit)) throwOutOfRange(j.dump(), "a float");
     }
     out = static_cast<T>(v);
 }
@@ -207,7 +209,9 @@ template <class J, class T> void readField(const J& j, const char* name, T& out)
     }
 }
 
-template <class J, class T> void writeField(J& j, const char* name, const T& value) { writeValue(j[name], value); }
+template <class J, class T> void writeField(J& j, const char* name, const T& value) {
+    writeValue(j[name], value);
+}
 
 } // namespace json_detail
 } // namespace vl

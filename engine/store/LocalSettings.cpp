@@ -15,9 +15,13 @@ template <class T> T valueOr(const std::optional<SettingValue>& stored, T def) {
 
 } // namespace
 
-int LocalSettings::getInt(std::string_view key, int def) const { return valueOr(load(key), def); }
+int LocalSettings::getInt(std::string_view key, int def) const {
+    return valueOr(load(key), def);
+}
 
-float LocalSettings::getFloat(std::string_view key, float def) const { return valueOr(load(key), def); }
+float LocalSettings::getFloat(std::string_view key, float def) const {
+    return valueOr(load(key), def);
+}
 
 std::string LocalSettings::getString(std::string_view key, std::string def) const {
     return valueOr(load(key), std::move(def));
@@ -25,7 +29,8 @@ std::string LocalSettings::getString(std::string_view key, std::string def) cons
 
 void LocalSettings::setFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
-        logError(vl::format("settings: NaN is not stored for key {0}; the previous value stays", quoted(key)));
+        logError(vl::format("settings: NaN is not stored for key {0}; the previous value stays",
+                            quoteForLog(key)));
         return;
     }
     store(key, value);
@@ -43,12 +48,14 @@ std::optional<SettingValue> MemorySettings::load(std::string_view key) const {
 }
 
 void MemorySettings::store(std::string_view key, const SettingInput& value) {
-    SettingValue kept = std::visit([](auto v) -> SettingValue {
-        if constexpr (std::is_same_v<decltype(v), std::string_view>)
-            return std::string(v);
-        else
-            return v;
-    }, value);
+    SettingValue kept = std::visit(
+        [](auto v) -> SettingValue {
+            if constexpr (std::is_same_v<decltype(v), std::string_view>)
+                return std::string(v);
+            else
+                return v;
+        },
+        value);
     std::lock_guard lock(mutex_);
     const auto it = values_.find(key);
     if (it != values_.end())

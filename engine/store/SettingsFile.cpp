@@ -2,10 +2,11 @@
 
 #include "engine/core/Format.h"
 
-#include <fcntl.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
 
 namespace vl::settings_file {
@@ -15,11 +16,12 @@ constexpr std::int64_t kSchemaVersion = 1;
 
 // STRICT keeps keys text; ANY keeps each value's own type (integer, real or text), which is
 // how the store knows what was written. WITHOUT ROWID: the key is the only index needed.
-constexpr const char* kCreateSchema = "BEGIN IMMEDIATE;"
-                                      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL)"
-                                      " STRICT, WITHOUT ROWID;"
-                                      "PRAGMA user_version = 1;"
-                                      "COMMIT;";
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL)"
+    " STRICT, WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
 
 // Rows that the store could not have written: a wrong key type, a blob or null value, an
 // integer outside int, a finite real outside float.
@@ -36,7 +38,10 @@ struct Problem {
 using Check = std::optional<Problem>;
 
 Problem sqliteProblem(sqlite3* db, int rc) {
-    return {vl::format("{0} ({1})", sqlite3_errmsg(db), sqlite3_errstr(rc)), sqlite::isCorruption(rc)};
+    const std::string message = sqlite3_errmsg(db);
+    const std::string codeText = sqlite3_errstr(rc);
+    return {message == codeText ? message : vl::format("{0} ({1})", message, codeText),
+            sqlite::isCorruption(rc)};
 }
 
 void prepareConnection(sqlite3* db, const SqliteSettingsOptions& options) {
@@ -49,13 +54,15 @@ void prepareConnection(sqlite3* db, const SqliteSettingsOptions& options) {
 
 // Runs only after the checks: switching to WAL rewrites the file header, and a bad file must
 // be moved aside exactly as it was found.
-Check setJournal(sqlite3* db, const SqliteSettingsOptions& options, const std::filesystem::path& path, Log& log) {
+Check setJournal(sqlite3* db, const SqliteSettingsOptions& options, const std::filesystem::path& path,
+                 Log& log) {
     int rc = SQLITE_OK;
     const auto mode = sqlite::queryText(db, "PRAGMA journal_mode = WAL", rc);
     if (rc != SQLITE_OK) return sqliteProblem(db, rc);
     if (path != ":memory:" && mode != "wal")
         log.warning(vl::format("settings: {0} runs in journal mode {1}, not WAL", path, mode.value_or("?")));
-    rc = sqlite::exec(db, options.fsyncEachWrite ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    rc = sqlite::exec(db,
+                      options.fsyncEachWrite ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     if (rc != SQLITE_OK) return sqliteProblem(db, rc);
     return std::nullopt;
 }
@@ -77,15 +84,13 @@ Check checkSchema(sqlite3* db, bool& fresh) {
     if (version != kSchemaVersion)
         return Problem{vl::format("schema version {0}, expected {1}", version, kSchemaVersion), true};
 
-    const auto columns = sqlite::queryText(
-        db,
-        "SELECT group_concat(name || ' ' || type || ' ' || pk, ', ')"
-        " FROM (SELECT * FROM pragma_table_info('settings') ORDER BY cid)",
-        rc);
+    const auto columns = sqlite::queryText(db,
+                                           "SELECT group_concat(name || ' ' || type || ' ' || pk, ', ')"
+                                           " FROM (SELECT * FROM pragma_table_info('settings') ORDER BY cid)",
+                                           rc);
     if (rc != SQLITE_OK) return sqliteProblem(db, rc);
-    const auto others =
-        sqlite::queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'settings')",
-                         rc);
+    const auto others = sqlite::queryInt(
+        db, "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'settings')", rc);
     if (rc != SQLITE_OK) return sqliteProblem(db, rc);
     if (columns != "key TEXT 1, value ANY 0" || others.value_or(0) != 0)
         return Problem{"not the settings schema", true};
@@ -109,7 +114,8 @@ Check limitSize(sqlite3* db, std::int64_t maxBytes) {
     int rc = SQLITE_OK;
     const auto pageSize = sqlite::queryInt(db, "PRAGMA page_size", rc).value_or(4096);
     if (rc != SQLITE_OK) return sqliteProblem(db, rc);
-    const std::string sql = vl::format("PRAGMA max_page_count = {0}", std::max<std::int64_t>(1, maxBytes / pageSize));
+    const std::string sql =
+        vl::format("PRAGMA max_page_count = {0}", std::max<std::int64_t>(1, maxBytes / pageSize));
     sqlite::queryInt(db, sql.c_str(), rc);
     if (rc != SQLITE_OK) return sqliteProblem(db, rc);
     return std::nullopt;
@@ -150,7 +156,9 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
 
 bool anyExists(const std::string& base) {
     std::error_code ec;
@@ -158,10 +166,6 @@ bool anyExists(const std::string& base) {
         if (std::filesystem::exists(base + suffix, ec)) return true;
     return false;
 }
-
-} // namespace
-
-namespace {
 
 sqlite::Connection connect(const std::filesystem::path& path, int flags, const SqliteSettingsOptions& options,
                            int& rc, std::string& error) {
@@ -192,6 +196,24 @@ Check inspectReadOnly(const std::filesystem::path& path, const SqliteSettingsOpt
     return std::nullopt;
 }
 
+// "file:<path>?immutable=1" with the path percent-encoded. Immutable is what lets SQLite read a
+// WAL file in a folder where it cannot create the -shm file; this connection never writes.
+std::string immutableUri(const std::filesystem::path& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : path.string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri.push_back(ch);
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 0xf]);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 Opened open(const std::filesystem::path& path, const SqliteSettingsOptions& options, Log& log) {
@@ -208,11 +230,34 @@ Opened open(const std::filesystem::path& path, const SqliteSettingsOptions& opti
         if (!problem && fresh) problem = createSchema(db);
         if (!problem) problem = limitSize(db, options.maxFileBytes);
         if (!problem) problem = prepareAll(out);
+        // SQLite opens a file it may not write read-only without an error.
+        if (!problem && sqlite3_db_readonly(db, "main") == 1) {
+            out.readOnly = true;
+            out.error = "the file is read-only";
+        }
     }
     if (problem) {
         out = Opened{};
         out.error = problem->text;
         out.corrupt = problem->corrupt;
+    }
+    return out;
+}
+
+Opened openReadOnly(const std::filesystem::path& path, const SqliteSettingsOptions& options) {
+    Opened out;
+    int rc = SQLITE_OK;
+    out.conn = connect(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options, rc, out.error);
+    if (!out.conn) return out;
+    bool fresh = false;
+    Check problem = checkSchema(out.conn.get(), fresh);
+    if (!problem) problem = prepareAll(out);
+    if (problem) {
+        out = Opened{};
+        out.error = problem->text;
+        out.corrupt = problem->corrupt;
+    } else {
+        out.readOnly = true;
     }
     return out;
 }

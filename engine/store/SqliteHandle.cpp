@@ -9,7 +9,9 @@ Statement prepare(sqlite3* db, std::string_view sql, int& rc) {
     return Statement(raw);
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
     sqlite3_stmt* raw = nullptr;

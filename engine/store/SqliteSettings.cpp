@@ -20,11 +20,14 @@ struct SqliteSettings::Db {
 
 namespace {
 
-std::string errorText(sqlite3* db) { return sqlite3_errmsg(db); }
+std::string errorText(sqlite3* db) {
+    return sqlite3_errmsg(db);
+}
 
 } // namespace
 
-SqliteSettings::SqliteSettings(std::filesystem::path path, Log& log) : SqliteSettings(std::move(path), log, {}) {}
+SqliteSettings::SqliteSettings(std::filesystem::path path, Log& log)
+    : SqliteSettings(std::move(path), log, {}) {}
 
 SqliteSettings::SqliteSettings(std::filesystem::path path, Log& log, Options options)
     : LocalSettings(&log), path_(std::move(path)), log_(log) {
@@ -44,8 +47,22 @@ SqliteSettings::SqliteSettings(std::filesystem::path path, Log& log, Options opt
             opened.error = vl::format("{0}, and moving it aside failed: {1}", reason, aside.error());
         }
     }
+    std::error_code existsError;
+    if (!opened.conn && !opened.corrupt && std::filesystem::is_regular_file(path_, existsError)) {
+        auto readOnly = settings_file::openReadOnly(path_, options);
+        if (readOnly.conn) {
+            readOnly.error = opened.error;
+            opened = std::move(readOnly);
+        }
+    }
     if (opened.conn) {
+        if (opened.readOnly)
+            log_.error(
+                vl::format("settings: {0} can only be read ({1}); changes made this session are not saved",
+                           path_, opened.error));
+        const bool persistent = !opened.readOnly;
         db_ = std::make_unique<Db>(std::move(opened));
+        db_->persistent = persistent;
         return;
     }
     log_.error(vl::format("settings: could not use {0} ({1}); settings are kept in memory only this session",
@@ -55,13 +72,16 @@ SqliteSettings::SqliteSettings(std::filesystem::path path, Log& log, Options opt
         db_ = std::make_unique<Db>(std::move(memory));
         db_->persistent = false;
     } else {
-        log_.error(vl::format("settings: no in-memory store either ({0}); nothing will be kept", memory.error));
+        log_.error(
+            vl::format("settings: no in-memory store either ({0}); nothing will be kept", memory.error));
     }
 }
 
 SqliteSettings::~SqliteSettings() = default;
 
-bool SqliteSettings::persistent() const { return db_ && db_->persistent; }
+bool SqliteSettings::persistent() const {
+    return db_ && db_->persistent;
+}
 
 std::optional<SettingValue> SqliteSettings::load(std::string_view key) const {
     if (!db_) return std::nullopt;
@@ -72,7 +92,8 @@ std::optional<SettingValue> SqliteSettings::load(std::string_view key) const {
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) {
-        log_.error(vl::format("settings: could not read {0}: {1}", quoted(key), errorText(db_->file.conn.get())));
+        log_.error(vl::format("settings: could not read {0}: {1}", quoteForLog(key),
+                              errorText(db_->file.conn.get())));
         return std::nullopt;
     }
     switch (sqlite3_column_type(stmt, 0)) {
@@ -90,10 +111,12 @@ std::optional<SettingValue> SqliteSettings::load(std::string_view key) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
     }
-    default: break;
+    default:
+        break;
     }
     // Only another program writing into the file can put such a value there.
-    log_.error(vl::format("settings: {0} holds a value this store never writes; the default is used", quoted(key)));
+    log_.error(vl::format("settings: {0} holds a value this store never writes; the default is used",
+                          quoteForLog(key)));
     return std::nullopt;
 }
 
@@ -118,8 +141,8 @@ void SqliteSettings::store(std::string_view key, const SettingInput& value) {
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
-        log_.error(vl::format("settings: could not save {0} ({1}); the previous value stays", quoted(key),
-                              errorText(db_->file.conn.get())));
+        log_.error(vl::format("settings: could not save {0} ({1}); the previous value stays",
+                              quoteForLog(key), errorText(db_->file.conn.get())));
 }
 
 void SqliteSettings::erase(std::string_view key) {
@@ -129,7 +152,8 @@ void SqliteSettings::erase(std::string_view key) {
     int rc = sqlite::bindText(use.get(), 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
     if (rc != SQLITE_DONE)
-        log_.error(vl::format("settings: could not remove {0} ({1})", quoted(key), errorText(db_->file.conn.get())));
+        log_.error(vl::format("settings: could not remove {0} ({1})", quoteForLog(key),
+                              errorText(db_->file.conn.get())));
 }
 
 void SqliteSettings::eraseAll() {
@@ -137,7 +161,8 @@ void SqliteSettings::eraseAll() {
     std::lock_guard lock(db_->mutex);
     sqlite::StatementUse use(db_->file.removeAll.get());
     if (sqlite3_step(use.get()) != SQLITE_DONE)
-        log_.error(vl::format("settings: could not remove all values ({0})", errorText(db_->file.conn.get())));
+        log_.error(
+            vl::format("settings: could not remove all values ({0})", errorText(db_->file.conn.get())));
 }
 
 } // namespace vl

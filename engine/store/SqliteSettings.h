@@ -12,7 +12,8 @@
 // "<name>.corrupt-<YYYYMMDD-HHMMSS>" (its -wal and -shm files beside it; an existing name is
 // never overwritten, a file is never deleted), and the game starts with an empty store. If the
 // file cannot be opened or moved at all, the store keeps values in memory for this session and
-// says so once in the log.
+// says so once in the log. A file that can be read but not written (read-only file or folder)
+// still gives its values; each set then fails with an error in the log.
 #include "engine/core/Log.h"
 #include "engine/store/LocalSettings.h"
 #include "engine/store/UserDataDir.h"
@@ -43,7 +44,8 @@ public:
     ~SqliteSettings() override;
 
     const std::filesystem::path& path() const { return path_; }
-    // False when the file could not be used and values are kept in memory only.
+    // False when changes are not being saved: the file can only be read (values come from it,
+    // every set fails and is logged), or it could not be used and values live in memory.
     bool persistent() const;
 
 protected:

@@ -84,8 +84,8 @@ TYPED_TEST(SettingsContract, FloatsRoundTripBitForBit) {
 
 TYPED_TEST(SettingsContract, StringsRoundTripByteForByte) {
     auto& s = *this->settings;
-    const std::string values[] = {"", "plain", "with\0nul"s, "\xff\xfe not utf-8", "Straße 🚗",
-                                  std::string(100000, 'x')};
+    const std::string values[] = {
+        "", "plain", "with\0nul"s, "\xff\xfe not utf-8", "Straße 🚗", std::string(100000, 'x')};
     for (const auto& v : values) {
         s.setString("s", v);
         EXPECT_EQ(s.getString("s", "default"), v);

@@ -142,8 +142,10 @@ struct BadFile {
 // Files the store must not trust. Each has had a key "k", which must not show up.
 std::vector<BadFile> badFiles() {
     const auto settingsSchema = [](const fs::path& p, const char* rows) {
-        runSql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
-                  "PRAGMA user_version = 1;");
+        runSql(
+            p,
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+            "PRAGMA user_version = 1;");
         runSql(p, rows);
     };
     return {
@@ -164,17 +166,25 @@ std::vector<BadFile> badFiles() {
              writeBytes(p, bytes);
          }},
         {"another program's database",
-         [](const fs::path& p) { runSql(p, "CREATE TABLE scores (k TEXT, points INTEGER); INSERT INTO scores VALUES ('k', 1);"); }},
+         [](const fs::path& p) {
+             runSql(p, "CREATE TABLE scores (k TEXT, points INTEGER); INSERT INTO scores VALUES ('k', 1);");
+         }},
         {"settings table with other columns",
          [](const fs::path& p) {
-             runSql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY, value ANY, kind TEXT); PRAGMA user_version = 1;"
+             runSql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY, value ANY, kind TEXT); PRAGMA "
+                       "user_version = 1;"
                        "INSERT INTO settings VALUES ('k', 1, 'int');");
          }},
         {"unknown schema version",
-         [&](const fs::path& p) { settingsSchema(p, "INSERT INTO settings VALUES ('k', 1); PRAGMA user_version = 9;"); }},
-        {"blob value", [&](const fs::path& p) { settingsSchema(p, "INSERT INTO settings VALUES ('k', x'00ff');"); }},
-        {"integer outside int", [&](const fs::path& p) { settingsSchema(p, "INSERT INTO settings VALUES ('k', 5000000000);"); }},
-        {"real outside float", [&](const fs::path& p) { settingsSchema(p, "INSERT INTO settings VALUES ('k', 1e300);"); }},
+         [&](const fs::path& p) {
+             settingsSchema(p, "INSERT INTO settings VALUES ('k', 1); PRAGMA user_version = 9;");
+         }},
+        {"blob value",
+         [&](const fs::path& p) { settingsSchema(p, "INSERT INTO settings VALUES ('k', x'00ff');"); }},
+        {"integer outside int",
+         [&](const fs::path& p) { settingsSchema(p, "INSERT INTO settings VALUES ('k', 5000000000);"); }},
+        {"real outside float",
+         [&](const fs::path& p) { settingsSchema(p, "INSERT INTO settings VALUES ('k', 1e300);"); }},
         {"extra trigger",
          [&](const fs::path& p) {
              settingsSchema(p, "INSERT INTO settings VALUES ('k', 1);"
@@ -235,7 +245,8 @@ TEST_F(SqliteSettingsTest, MovingAsideNeverReplacesAnEarlierFileAndTakesTheLogAl
         EXPECT_EQ(readBytes(earlier[static_cast<std::size_t>(s)]), "earlier " + std::to_string(s));
     const auto aside = movedAside(dir.path());
     ASSERT_EQ(aside.size(), earlier.size() + 1);
-    const auto moved = std::find_if(aside.begin(), aside.end(), [&](const fs::path& p) { return readBytes(p) == bad; });
+    const auto moved =
+        std::find_if(aside.begin(), aside.end(), [&](const fs::path& p) { return readBytes(p) == bad; });
     ASSERT_NE(moved, aside.end());
     EXPECT_TRUE(moved->string().ends_with("-2")) << *moved;
     EXPECT_TRUE(readBytes(moved->string() + "-wal") == staleLog);
@@ -271,6 +282,55 @@ TEST_F(SqliteSettingsTest, WriteWhileAnotherProgramHoldsTheLockLogsAndKeepsThePr
 
     s.setInt("laps", 3);
     EXPECT_EQ(s.getInt("laps"), 3);
+}
+
+// Runs body in a child process as an ordinary account (root ignores file permissions) and
+// returns its exit status; body returns a bit mask of failed checks.
+int asOrdinaryUser(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(128);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SqliteSettingsTest, ReadOnlyFileStillGivesItsValuesAndRefusesWrites) {
+    {
+        SqliteSettings s(file, log);
+        s.setInt("laps", 9);
+    }
+    // A read-only file alone, then also in a read-only folder (where SQLite cannot add its
+    // -shm file).
+    for (bool folderToo : {false, true}) {
+        SCOPED_TRACE(folderToo ? "read-only folder" : "read-only file");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir.path(), folderToo
+                                        ? fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                                             fs::perms::others_write)
+                                        : fs::perms::all);
+        const int failed = asOrdinaryUser([&] {
+            Log childLog;
+            childLog.setSink({});
+            childLog.capture(true);
+            SqliteSettings s(file, childLog);
+            int bits = 0;
+            if (s.persistent()) bits |= 1;
+            if (s.getInt("laps") != 9) bits |= 2;
+            s.setInt("laps", 10);
+            if (s.getInt("laps") != 9) bits |= 4;
+            if (!childLog.contains("can only be read", LogLevel::Error)) bits |= 8;
+            if (!childLog.contains("could not save 'laps'", LogLevel::Error)) bits |= 16;
+            return bits;
+        });
+        fs::permissions(dir.path(), fs::perms::all);
+        EXPECT_EQ(failed, 0) << "1: claims to save, 2: value lost, 4: value changed, 8/16: not logged";
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    SqliteSettings s(file, log);
+    EXPECT_EQ(s.getInt("laps"), 9);
 }
 
 TEST_F(SqliteSettingsTest, UnusablePathFallsBackToMemoryAndSaysSo) {

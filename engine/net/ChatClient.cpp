@@ -1,0 +1,277 @@
+#include "engine/net/ChatClient.h"
+
+#include "engine/net/EnetClientLink.h"
+
+#include <algorithm>
+
+namespace vl::net {
+
+const char* chatStateName(ChatState s) {
+    switch (s) {
+    case ChatState::Disconnected:
+        return "Disconnected";
+    case ChatState::Connecting:
+        return "Connecting";
+    case ChatState::Connected:
+        return "Connected";
+    }
+    return "Unknown";
+}
+
+std::string ChatChannel::toText() const {
+    std::string out;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (i) out += '\n';
+        out += senders[i] + ": " + messages[i];
+    }
+    return out;
+}
+
+void ChatChannel::clear() {
+    senders.clear();
+    messages.clear();
+}
+
+ChatClient::ChatClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)) {}
+
+ChatClient::~ChatClient() {
+    if (link_) link_->close();
+}
+
+bool ChatClient::connect(const std::string& userId, const std::string& token) {
+    if (state_ != ChatState::Disconnected) return false;
+    if (userId.empty() || userId.size() > limit::kName || userId.find(':') != std::string::npos) {
+        log_.error("chat client: invalid user id '" + userId + "'");
+        return false;
+    }
+    if (!linkFactory_) linkFactory_ = enetLinkFactory();
+    link_ = linkFactory_(ServerEndpoint{settings_.address, settings_.port});
+    if (!link_) return false;
+    userId_ = userId;
+    token_ = token;
+    channels_.clear();
+    kickCause_.reset();
+    pendingNotice_.reset();
+    state_ = ChatState::Connecting;
+    lastHeard_ = clock_();
+    nextPing_ = 0;
+    link_->open();
+    return true;
+}
+
+void ChatClient::disconnect() {
+    if (!link_) return;
+    link_->close();
+    link_.reset();
+    state_ = ChatState::Disconnected;
+    pendingNotice_ = DisconnectCause::ClientRequest;
+}
+
+template <class F> void ChatClient::notify(F&& f) {
+    auto snapshot = listeners_;
+    for (ChatListener* l : snapshot)
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(*l);
+}
+
+void ChatClient::addListener(ChatListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+        listeners_.push_back(&listener);
+}
+
+void ChatClient::removeListener(ChatListener& listener) {
+    std::erase(listeners_, &listener);
+}
+
+void ChatClient::send(const Message& m) {
+    if (link_) link_->send(encode(m), Delivery::Reliable);
+}
+
+void ChatClient::lost(DisconnectCause cause) {
+    if (kickCause_) cause = *kickCause_;
+    if (link_) link_->close();
+    link_.reset();
+    state_ = ChatState::Disconnected;
+    notify([&](ChatListener& l) { l.onDisconnected(cause); });
+}
+
+void ChatClient::service() {
+    if (pendingNotice_) {
+        auto cause = *pendingNotice_;
+        pendingNotice_.reset();
+        notify([&](ChatListener& l) { l.onDisconnected(cause); });
+    }
+    if (!link_) return;
+    double now = clock_();
+    events_.clear();
+    link_->poll(events_);
+    for (auto& e : events_) {
+        if (!link_) break;
+        if (e.kind == LinkEvent::Kind::Connected) {
+            lastHeard_ = now;
+            send(ChatHello{settings_.appVersion, userId_, token_});
+        } else if (e.kind == LinkEvent::Kind::Disconnected) {
+            lost(e.cause);
+        } else {
+            auto decoded = decode(e.data, limit::kServerMessageBytes);
+            if (!decoded) {
+                log_.warning("chat client: dropped a bad message from the server: " + decoded.error());
+                continue;
+            }
+            lastHeard_ = now;
+            handle(*decoded);
+        }
+    }
+    if (!link_) return;
+    if (now - lastHeard_ > settings_.timeout) {
+        log_.warning("chat client: the server has been silent for too long");
+        return lost(DisconnectCause::Timeout);
+    }
+    if (state_ == ChatState::Connected && now >= nextPing_) {
+        link_->send(encode(Ping{now}), Delivery::Unreliable);
+        nextPing_ = now + 1.0;
+    }
+    link_->flush();
+}
+
+void ChatClient::append(ChatChannel& c, const std::string& sender, const std::string& text) {
+    c.senders.push_back(sender);
+    c.messages.push_back(text);
+    if (c.messages.size() > settings_.messagesPerChannel) {
+        c.senders.erase(c.senders.begin());
+        c.messages.erase(c.messages.begin());
+    }
+}
+
+void ChatClient::handle(Message& m) {
+    if (std::holds_alternative<ChatWelcome>(m)) {
+        state_ = ChatState::Connected;
+        notify([](ChatListener& l) { l.onConnected(); });
+    } else if (auto* s = std::get_if<ChatSubscribed>(&m)) {
+        auto& c = channels_[s->channel];
+        c.name = s->channel;
+        c.clear();
+        for (auto& line : s->history)
+            append(c, line.sender, line.text);
+        notify([&](ChatListener& l) { l.onSubscribed({s->channel}, {true}); });
+        if (!s->history.empty()) {
+            std::vector<std::string> senders, texts;
+            for (auto& line : s->history)
+                senders.push_back(line.sender), texts.push_back(line.text);
+            notify([&](ChatListener& l) { l.onMessages(s->channel, senders, texts); });
+        }
+    } else if (auto* u = std::get_if<ChatUnsubscribed>(&m)) {
+        channels_.erase(u->channel);
+        notify([&](ChatListener& l) { l.onUnsubscribed({u->channel}); });
+    } else if (auto* cm = std::get_if<ChatMessage>(&m)) {
+        auto it = channels_.find(cm->channel);
+        if (it == channels_.end()) return;
+        append(it->second, cm->line.sender, cm->line.text);
+        notify([&](ChatListener& l) { l.onMessages(cm->channel, {cm->line.sender}, {cm->line.text}); });
+    } else if (auto* pm = std::get_if<ChatPrivateMessage>(&m)) {
+        const std::string& partner = pm->from == userId_ ? pm->to : pm->from;
+        std::string name = privateChannelName(partner);
+        auto& c = channels_[name];
+        c.name = name;
+        c.isPrivate = true;
+        append(c, pm->from, pm->text);
+        notify([&](ChatListener& l) { l.onPrivateMessage(pm->from, pm->text, name); });
+    } else if (auto* fs = std::get_if<ChatFriendStatus>(&m)) {
+        notify([&](ChatListener& l) { l.onStatusUpdate(fs->user, fs->status, fs->hasMessage, fs->message); });
+    } else if (auto* j = std::get_if<ChatUserJoined>(&m)) {
+        notify([&](ChatListener& l) { l.onUserSubscribed(j->channel, j->user); });
+    } else if (auto* u2 = std::get_if<ChatUserLeft>(&m)) {
+        notify([&](ChatListener& l) { l.onUserUnsubscribed(u2->channel, u2->user); });
+    } else if (auto* f = std::get_if<OpFailed>(&m)) {
+        log_.warning("chat client: the server refused a request: " + f->message);
+        notify([&](ChatListener& l) { l.onError(f->code, f->message); });
+    } else if (auto* k = std::get_if<Kicked>(&m)) {
+        kickCause_ = k->cause;
+        log_.warning("chat client: the server is closing the connection: " + k->message);
+    } else if (!std::holds_alternative<Pong>(m)) {
+        log_.warning(std::string("chat client: unexpected ") + messageName(m) + " dropped");
+    }
+}
+
+bool ChatClient::validText(const std::string& text) const {
+    if (text.size() > limit::kChatText) {
+        log_.error("chat client: message longer than " + std::to_string(limit::kChatText) + " bytes");
+        return false;
+    }
+    return true;
+}
+
+bool ChatClient::subscribe(const std::vector<std::string>& channels, int history) {
+    if (!isConnected() || channels.empty() || channels.size() > limit::kProperties) return false;
+    for (const auto& c : channels)
+        if (c.empty() || c.size() > limit::kName || c.find(':') != std::string::npos) {
+            log_.error("chat client: invalid channel name '" + c + "'");
+            return false;
+        }
+    send(ChatSubscribe{channels, history});
+    return true;
+}
+
+bool ChatClient::unsubscribe(const std::vector<std::string>& channels) {
+    if (!isConnected() || channels.empty() || channels.size() > limit::kProperties) return false;
+    send(ChatUnsubscribe{channels});
+    return true;
+}
+
+bool ChatClient::publish(const std::string& channel, const std::string& text) {
+    if (!isConnected() || !channels_.count(channel) || !validText(text)) return false;
+    send(ChatPublish{channel, text});
+    return true;
+}
+
+bool ChatClient::sendPrivate(const std::string& user, const std::string& text) {
+    if (!isConnected() || user.empty() || user.size() > limit::kName || !validText(text)) return false;
+    send(ChatPrivate{user, text});
+    return true;
+}
+
+bool ChatClient::addFriends(const std::vector<std::string>& users) {
+    if (!isConnected() || users.empty() || users.size() > limit::kProperties) return false;
+    send(ChatAddFriends{users});
+    return true;
+}
+
+bool ChatClient::removeFriends(const std::vector<std::string>& users) {
+    if (!isConnected() || users.empty() || users.size() > limit::kProperties) return false;
+    send(ChatRemoveFriends{users});
+    return true;
+}
+
+bool ChatClient::setStatus(int status, std::optional<std::string> message) {
+    if (!isConnected()) return false;
+    if (message && !validText(*message)) return false;
+    send(ChatSetStatus{status, message.has_value(), message.value_or("")});
+    return true;
+}
+
+const ChatChannel* ChatClient::channel(const std::string& name) const {
+    auto it = channels_.find(name);
+    return it == channels_.end() ? nullptr : &it->second;
+}
+
+bool ChatClient::clearChannel(const std::string& name) {
+    auto it = channels_.find(name);
+    if (it == channels_.end()) return false;
+    it->second.clear();
+    return true;
+}
+
+bool ChatClient::removePrivateChannel(const std::string& name) {
+    auto it = channels_.find(name);
+    if (it == channels_.end() || !it->second.isPrivate) return false;
+    channels_.erase(it);
+    return true;
+}
+
+std::vector<std::string> ChatClient::channelNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, c] : channels_)
+        out.push_back(n);
+    return out;
+}
+
+} // namespace vl::net

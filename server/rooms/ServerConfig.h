@@ -1,0 +1,26 @@
+#pragma once
+// The room server executable's settings: flags win over environment variables, which win over
+// the defaults (loopback, port 5056).
+#include "engine/core/Result.h"
+#include "server/rooms/EnetRoomHost.h"
+#include "server/rooms/ServerLimits.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vl::rooms {
+
+struct ServerConfig {
+    EnetHostConfig host;
+    ServerLimits limits;
+    bool help = false;
+};
+
+using EnvLookup = std::function<const char*(const char*)>;
+
+// args excludes the program name. env is normally std::getenv.
+Result<ServerConfig> parseServerConfig(const std::vector<std::string>& args, const EnvLookup& env);
+std::string serverUsage();
+
+} // namespace vl::rooms
