@@ -8,6 +8,7 @@
 #include "server/backend/EmbeddedTransport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -87,26 +88,30 @@ struct Embedded {
             if (!service->handle(set(i)).ok()) std::fprintf(stderr, "embedded set failed\n");
         return n / seconds(Clock::now() - start);
     }
-    // Through the client's executor; each set waits for the previous one's durable acknowledgement.
+    // Through the client's executor; each set waits for the previous one's durable
+    // acknowledgement. The waiting thread polls, as a game's main thread does each frame,
+    // rather than sleeping on the answer.
     double awaited(int n) {
         auto start = Clock::now();
         for (int i = 0; i < n; ++i) {
-            std::promise<bool> ok;
-            auto f = ok.get_future();
-            exec->submit(set(i), [&ok](vl::CloudReply r) { ok.set_value(r.ok()); });
-            if (!f.get()) std::fprintf(stderr, "embedded set failed\n");
+            std::atomic<int> state{0}; // 0 waiting, 1 done, 2 failed
+            exec->submit(set(i), [&state](vl::CloudReply r) { state.store(r.ok() ? 1 : 2); });
+            while (state.load() == 0)
+                std::this_thread::yield();
+            if (state.load() == 2) std::fprintf(stderr, "embedded set failed\n");
         }
         return n / seconds(Clock::now() - start);
     }
     // Issued without waiting, as the game's saves are, until the last is acknowledged.
     double unawaited(int n) {
-        std::promise<void> last;
+        std::atomic<bool> last{false};
         auto start = Clock::now();
         for (int i = 0; i < n; ++i)
             exec->submit(set(i), [&, i](vl::CloudReply) {
-                if (i == n - 1) last.set_value();
+                if (i == n - 1) last.store(true);
             });
-        last.get_future().wait();
+        while (!last.load())
+            std::this_thread::yield();
         return n / seconds(Clock::now() - start);
     }
 };
