@@ -93,6 +93,11 @@ Deferred<Unit> Auth::sendPasswordReset(const std::string& email) {
     return core_->call<Unit>(cloud_op::sendReset, {{"email", email}}, [](CloudReply&) { return Unit{}; });
 }
 
+Deferred<Unit> Auth::completePasswordReset(const std::string& token, const std::string& newPassword) {
+    return core_->call<Unit>(cloud_op::completeReset, {{"token", token}, {"password", newPassword}},
+                             [](CloudReply&) { return Unit{}; });
+}
+
 Deferred<AuthUser> Auth::linkWithEmail(const std::string& email, const std::string& password) {
     if (!core_->session()) return failedNow<AuthUser>(kNotSignedIn);
     CloudCore* core = core_.get();

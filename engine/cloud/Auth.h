@@ -26,6 +26,9 @@ public:
     Deferred<AuthUser> registerWithEmail(const std::string& email, const std::string& password);
     Deferred<AuthUser> signInWithEmail(const std::string& email, const std::string& password);
     Deferred<Unit> sendPasswordReset(const std::string& email);
+    // Sets a new password with the token from a reset mail (the page behind the mail's link
+    // does the same); every session of the account ends.
+    Deferred<Unit> completePasswordReset(const std::string& token, const std::string& newPassword);
     // Gives the signed-in guest an e-mail credential; the user id stays the same.
     Deferred<AuthUser> linkWithEmail(const std::string& email, const std::string& password);
     // Deletes the signed-in account (its data in the tree stays) and signs out.

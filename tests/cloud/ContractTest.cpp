@@ -175,13 +175,9 @@ TEST_P(CloudContract, PasswordResetThroughTheOutbox) {
     ASSERT_EQ(token.size(), 64u) << mails[0].body;
     EXPECT_FALSE(std::filesystem::is_empty(host_->outboxDir())); // the .eml copy
 
-    auto t = host_->transport();
-    CloudReply done =
-        t->exchange({cloud_op::completeReset, {}, {{"token", token}, {"password", "new-secret"}}});
-    EXPECT_TRUE(done.ok()) << done.errorMessage();
-    CloudReply again =
-        t->exchange({cloud_op::completeReset, {}, {{"token", token}, {"password", "third-one"}}});
-    EXPECT_EQ(again.errorMessage(), "The reset link is invalid or has expired.");
+    c->await(c->auth().completePasswordReset(token, "new-secret"));
+    EXPECT_EQ(c->failure(c->auth().completePasswordReset(token, "third-one")),
+              "The reset link is invalid or has expired.");
 
     EXPECT_EQ(c->failure(c->auth().signInWithEmail(email, "old-secret")),
               "The email address or password is incorrect.");

@@ -3,6 +3,7 @@
 #include "engine/cloud/CloudProtocol.h"
 #include "engine/cloud/DbPath.h"
 #include "engine/cloud/DbValue.h"
+#include "engine/cloud/SessionFile.h"
 #include "server/backend/BackendConfig.h"
 #include "server/backend/Credentials.h"
 #include "server/backend/Rules.h"
@@ -247,6 +248,29 @@ TEST(Store, AFailingJobInAGroupIsUndoneAlone) {
     store->read([&](StoreView& v) { all = v.readTree(DbPath{}); });
     EXPECT_EQ(all.children().size(), 2u);
     EXPECT_EQ(all.child("b"), nullptr);
+}
+
+TEST(KeptSession, IsOwnerOnlyAndADamagedFileMeansSignedOut) {
+    TempDir dir;
+    Log log;
+    log.setSink({});
+    log.capture(true);
+    SessionFile file(dir.file("cloud-session.json"));
+    EXPECT_FALSE(file.load(log));
+    ASSERT_TRUE(file.save({std::string(64, 'a'), AuthUser{"u1", false, "rider@example.com"}}, log));
+    auto perms = std::filesystem::status(file.path()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    auto back = file.load(log);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->user, (AuthUser{"u1", false, "rider@example.com"}));
+    for (const char* junk : {"", "{", "[]", R"({"token": 5})", R"({"uid": "u1"})"}) {
+        std::ofstream(file.path(), std::ios::trunc) << junk;
+        EXPECT_FALSE(file.load(log)) << junk;
+    }
+    EXPECT_TRUE(log.contains("damaged", LogLevel::Warning));
+    file.clear(log);
+    EXPECT_FALSE(std::filesystem::exists(file.path()));
 }
 
 TEST(BackendFlags, FlagsWinOverTheEnvironment) {
