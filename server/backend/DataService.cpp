@@ -1,0 +1,145 @@
+#include "server/backend/DataService.h"
+
+#include <algorithm>
+
+namespace vl {
+
+namespace {
+ServiceError denied() {
+    return ServiceError(403, "permission-denied", "Permission denied.");
+}
+
+DbPath pathField(const nlohmann::json& body, const char* field) {
+    auto p = DbPath::parse(requireText(body, field));
+    if (!p) throw ServiceError(400, "invalid-path", p.error());
+    return std::move(p).value();
+}
+
+std::optional<std::int64_t> limitField(const nlohmann::json& body, const char* field) {
+    auto it = body.find(field);
+    if (it == body.end() || it->is_null()) return std::nullopt;
+    if (!it->is_number_integer() || it->get<std::int64_t>() < 0)
+        throw ServiceError(400, "bad-request",
+                           std::string("The field \"") + field + "\" must be a whole number of 0 or more.");
+    return it->get<std::int64_t>();
+}
+} // namespace
+
+CloudReply DataService::handle(const std::string& op, const AuthInfo& auth, const nlohmann::json& body) {
+    if (op == cloud_op::update) {
+        DbPath base = body.contains("path") ? pathField(body, "path") : DbPath{};
+        return update(auth, base, body);
+    }
+    DbPath path = pathField(body, "path");
+    if (op == cloud_op::get) return get(auth, path);
+    if (op == cloud_op::query) return query(auth, path, body);
+    if (op == cloud_op::set) return write(auth, {{path, valueField(body, "value", path)}});
+    if (op == cloud_op::remove) return write(auth, {{path, DbValue{}}});
+    if (op == cloud_op::compareAndSet) return compareAndSet(auth, path, body);
+    throw ServiceError(404, "not-found", "Unknown operation.");
+}
+
+DbValue DataService::valueField(const nlohmann::json& body, const char* field, const DbPath& at) {
+    auto it = body.find(field);
+    if (it == body.end())
+        throw ServiceError(400, "bad-request", std::string("The field \"") + field + "\" is missing.");
+    auto v = dbValueFromJson(*it, DbLimits::maxDepth - at.depth());
+    if (!v) throw ServiceError(400, "invalid-value", v.error());
+    return std::move(v).value();
+}
+
+CloudReply DataService::get(const AuthInfo& auth, const DbPath& path) {
+    DbValue value;
+    ctx_.store->read([&](StoreView& v) {
+        if (!ctx_.rules.canRead(auth, path, v)) throw denied();
+        value = v.readTree(path);
+    });
+    CloudReply r;
+    r.body = {{"exists", !value.isNone()}, {"value", dbValueToJson(value)}};
+    return r;
+}
+
+CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nlohmann::json& body) {
+    auto orderIt = body.find("orderBy");
+    if (orderIt == body.end() || !orderIt->is_string() || orderIt->get<std::string>() != "value")
+        throw ServiceError(400, "bad-request", "The field \"orderBy\" must be \"value\".");
+    auto first = limitField(body, "limitToFirst");
+    auto last = limitField(body, "limitToLast");
+    if (first && last)
+        throw ServiceError(400, "bad-request", "Use either \"limitToFirst\" or \"limitToLast\", not both.");
+    DbValue value;
+    ctx_.store->read([&](StoreView& v) {
+        if (!ctx_.rules.canRead(auth, path, v)) throw denied();
+        value = v.readTree(path);
+    });
+    std::vector<const DbChild*> order;
+    for (const auto& c : value.children())
+        order.push_back(&c);
+    // Ascending by value in the fixed order of kinds; equal values in key order.
+    std::stable_sort(order.begin(), order.end(), [](const DbChild* a, const DbChild* b) {
+        return compareDbValues(a->value, b->value) < 0;
+    });
+    std::size_t from = 0, to = order.size();
+    if (first) to = std::min<std::size_t>(to, static_cast<std::size_t>(*first));
+    if (last && static_cast<std::size_t>(*last) < to) from = to - static_cast<std::size_t>(*last);
+    nlohmann::json children = nlohmann::json::array();
+    for (std::size_t i = from; i < to; ++i)
+        children.push_back(nlohmann::json::array({order[i]->key, dbValueToJson(order[i]->value)}));
+    CloudReply r;
+    r.body = {{"exists", !value.isNone()}, {"children", std::move(children)}};
+    return r;
+}
+
+CloudReply DataService::write(const AuthInfo& auth, std::vector<PendingWrite> writes) {
+    ctx_.writes->run([&](StoreView& v) {
+        for (const auto& w : writes)
+            if (!ctx_.rules.canWrite(auth, w.path, v, writes)) throw denied();
+        for (const auto& w : writes)
+            v.writeTree(w.path, w.value);
+    });
+    return CloudReply{};
+}
+
+CloudReply DataService::update(const AuthInfo& auth, const DbPath& base, const nlohmann::json& body) {
+    auto it = body.find("updates");
+    if (it == body.end() || !it->is_object() || it->empty())
+        throw ServiceError(400, "bad-request", "The field \"updates\" must be a map of paths to values.");
+    if (it->size() > 1000) throw ServiceError(413, "too-large", "An update may change at most 1000 paths.");
+    std::vector<PendingWrite> writes;
+    for (auto u = it->begin(); u != it->end(); ++u) {
+        auto path = base.descendant(u.key());
+        if (!path) throw ServiceError(400, "invalid-path", path.error());
+        auto value = dbValueFromJson(u.value(), DbLimits::maxDepth - path->depth());
+        if (!value) throw ServiceError(400, "invalid-value", value.error());
+        writes.push_back({std::move(path).value(), std::move(value).value()});
+    }
+    // Overlapping paths would make the result depend on the order of the entries.
+    std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    for (std::size_t i = 1; i < writes.size(); ++i)
+        if (writes[i - 1].path.contains(writes[i].path))
+            throw ServiceError(400, "invalid-path",
+                               "The update's paths overlap: \"" + writes[i - 1].path.text() + "\" and \"" +
+                                   writes[i].path.text() + "\".");
+    return write(auth, std::move(writes));
+}
+
+CloudReply DataService::compareAndSet(const AuthInfo& auth, const DbPath& path, const nlohmann::json& body) {
+    DbValue expected = valueField(body, "expected", path);
+    DbValue value = valueField(body, "value", path);
+    std::vector<PendingWrite> writes{{path, value}};
+    DbValue current;
+    bool applied = false;
+    ctx_.writes->run([&](StoreView& v) {
+        if (!ctx_.rules.canRead(auth, path, v) || !ctx_.rules.canWrite(auth, path, v, writes)) throw denied();
+        current = v.readTree(path);
+        if (!(current == expected)) return;
+        v.writeTree(path, value);
+        applied = true;
+    });
+    if (applied) return CloudReply{};
+    CloudReply r = cloudError(409, "value-changed", "The value has changed since it was read.");
+    r.body["current"] = dbValueToJson(current);
+    return r;
+}
+
+} // namespace vl

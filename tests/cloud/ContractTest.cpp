@@ -1,0 +1,435 @@
+// One contract for both backends: the embedded one (service code in-process) and
+// vorlane-backend started on a loopback port. Every case runs against each.
+#include "CloudTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vl::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class CloudContract : public ::testing::TestWithParam<BackendKind> {
+protected:
+    void SetUp() override { host_ = std::make_unique<BackendHost>(GetParam(), dir_.file("backend")); }
+
+    // A client of the backend; clients with the same name share a session file (one device).
+    std::unique_ptr<ClientWorld> client(const std::string& device = "a", bool testExecutor = false) {
+        return std::make_unique<ClientWorld>(host_->transport(), dir_.file("session-" + device + ".json"),
+                                             testExecutor);
+    }
+    // A signed-in guest on its own device.
+    std::pair<std::unique_ptr<ClientWorld>, std::string> guest(const std::string& device) {
+        auto c = client(device);
+        std::string uid = c->await(c->auth().signInAsGuest()).uid;
+        return {std::move(c), uid};
+    }
+
+    TempDir dir_;
+    std::unique_ptr<BackendHost> host_;
+};
+
+// --- auth ---
+
+TEST_P(CloudContract, ReadinessIsAvailable) {
+    auto c = client();
+    EXPECT_EQ(c->await(c->auth().checkReadiness()), "available");
+}
+
+TEST_P(CloudContract, GuestSessionSurvivesRestartOfGameAndService) {
+    std::string uid;
+    {
+        auto c = client("phone");
+        EXPECT_FALSE(c->auth().currentUser());
+        AuthUser u = c->await(c->auth().signInAsGuest());
+        EXPECT_TRUE(u.anonymous);
+        EXPECT_FALSE(u.uid.empty());
+        EXPECT_EQ(c->auth().currentUser(), u);
+        c->await(c->db().ref("users/" + u.uid + "/QuillmarkOrtak/Genel/Currency").set(2000));
+        uid = u.uid;
+    }
+    host_->restart();
+    auto again = client("phone");
+    ASSERT_TRUE(again->auth().currentUser());
+    EXPECT_EQ(again->auth().currentUser()->uid, uid);
+    auto verified = again->await(again->auth().verifySession());
+    ASSERT_TRUE(verified);
+    EXPECT_EQ(verified->uid, uid);
+    auto snap = again->await(again->db().ref("users/" + uid + "/QuillmarkOrtak/Genel/Currency").get());
+    EXPECT_EQ(snap.value(), DbValue(2000));
+}
+
+TEST_P(CloudContract, RegisterAndSignInWithEmail) {
+    auto c = client();
+    std::string email = uniqueEmail("Rider");
+    AuthUser reg = c->await(c->auth().registerWithEmail("  " + email + " ", "secret1"));
+    EXPECT_FALSE(reg.anonymous);
+    // Trimmed, with the domain lower-cased and the local part kept.
+    EXPECT_EQ(reg.email, email.substr(0, email.find('@')) + "@example.com");
+    c->auth().signOut();
+    EXPECT_FALSE(c->auth().currentUser());
+
+    AuthUser in = c->await(c->auth().signInWithEmail(reg.email, "secret1"));
+    EXPECT_EQ(in.uid, reg.uid);
+    EXPECT_EQ(c->auth().currentUser()->uid, reg.uid);
+}
+
+TEST_P(CloudContract, AuthFailuresCarryMessagesToShow) {
+    auto c = client();
+    std::string email = uniqueEmail("taken");
+    c->await(c->auth().registerWithEmail(email, "secret1"));
+    c->auth().signOut();
+    struct Case {
+        const char* what;
+        std::function<Deferred<AuthUser>()> op;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"same address twice", [&] { return c->auth().registerWithEmail(email, "another1"); },
+         "The email address is already in use by another account."},
+        {"short password", [&] { return c->auth().registerWithEmail(uniqueEmail("p"), "12345"); },
+         "The password must be at least 6 characters long."},
+        {"no at sign", [&] { return c->auth().registerWithEmail("rider.example.com", "secret1"); },
+         "The email address is badly formatted."},
+        {"empty address", [&] { return c->auth().registerWithEmail("   ", "secret1"); },
+         "The email address is missing."},
+        {"wrong password", [&] { return c->auth().signInWithEmail(email, "wrong-one"); },
+         "The email address or password is incorrect."},
+        {"unknown address", [&] { return c->auth().signInWithEmail(uniqueEmail("nobody"), "secret1"); },
+         "The email address or password is incorrect."},
+        {"link while signed out", [&] { return c->auth().linkWithEmail(uniqueEmail("l"), "secret1"); },
+         "No user is signed in."},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(c->failure(k.op()), k.message) << k.what;
+    EXPECT_FALSE(c->auth().currentUser());
+    EXPECT_EQ(c->failure(c->auth().deleteAccount()), "No user is signed in.");
+}
+
+TEST_P(CloudContract, LinkingKeepsTheGuestsIdAndData) {
+    auto [c, uid] = guest("g");
+    c->await(c->db().ref("users/" + uid + "/Crew/Name").set("Hawks"));
+    std::string email = uniqueEmail("linked");
+    AuthUser linked = c->await(c->auth().linkWithEmail(email, "secret1"));
+    EXPECT_EQ(linked.uid, uid);
+    EXPECT_FALSE(linked.anonymous);
+    EXPECT_FALSE(c->auth().currentUser()->anonymous);
+    EXPECT_EQ(c->failure(c->auth().linkWithEmail(uniqueEmail("again"), "secret1")),
+              "This account already has an email address.");
+
+    auto other = client("other");
+    other->await(other->auth().signInAsGuest());
+    EXPECT_EQ(other->failure(other->auth().linkWithEmail(linked.email, "secret1")),
+              "The email address is already in use by another account.");
+
+    c->auth().signOut();
+    AuthUser back = c->await(c->auth().signInWithEmail(linked.email, "secret1"));
+    EXPECT_EQ(back.uid, uid);
+    EXPECT_EQ(c->await(c->db().ref("users/" + uid + "/Crew/Name").get()).value(), DbValue("Hawks"));
+}
+
+TEST_P(CloudContract, DeleteAccountSignsOutAndForgetsTheCredential) {
+    auto c = client();
+    std::string email = uniqueEmail("gone");
+    AuthUser u = c->await(c->auth().registerWithEmail(email, "secret1"));
+    c->await(c->auth().deleteAccount());
+    EXPECT_FALSE(c->auth().currentUser());
+    EXPECT_EQ(c->failure(c->auth().signInWithEmail(u.email, "secret1")),
+              "The email address or password is incorrect.");
+    // The address is free again.
+    EXPECT_NE(c->await(c->auth().registerWithEmail(email, "secret1")).uid, u.uid);
+}
+
+TEST_P(CloudContract, SignOutRevokesTheSessionAtTheService) {
+    auto [c, uid] = guest("device");
+    std::ifstream in(dir_.file("session-device.json"));
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    c->auth().signOut();
+    EXPECT_FALSE(c->auth().currentUser());
+    c->await(c->auth().checkReadiness()); // the revocation went out before this
+    // A copy of the old session file, as a thief would have it, is refused and dropped.
+    { std::ofstream(dir_.file("session-thief.json")) << kept; }
+    auto thief = client("thief");
+    ASSERT_TRUE(thief->auth().currentUser());
+    EXPECT_FALSE(thief->await(thief->auth().verifySession()));
+    EXPECT_FALSE(thief->auth().currentUser());
+    EXPECT_THAT(thief->failure(thief->db().ref("users/" + uid).get()), HasSubstr("Permission denied"));
+}
+
+TEST_P(CloudContract, PasswordResetThroughTheOutbox) {
+    auto c = client();
+    std::string email = uniqueEmail("forgot");
+    AuthUser u = c->await(c->auth().registerWithEmail(email, "old-secret"));
+    c->auth().signOut();
+    c->await(c->auth().sendPasswordReset(email));
+    // An unknown address gets the same answer and no mail.
+    c->await(c->auth().sendPasswordReset(uniqueEmail("stranger")));
+    auto mails = host_->outbox();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].recipient, u.email);
+    EXPECT_THAT(mails[0].body, ::testing::Not(HasSubstr("old-secret")));
+    std::string token = resetTokenIn(mails[0].body);
+    ASSERT_EQ(token.size(), 64u) << mails[0].body;
+    EXPECT_FALSE(std::filesystem::is_empty(host_->outboxDir())); // the .eml copy
+
+    c->await(c->auth().completePasswordReset(token, "new-secret"));
+    EXPECT_EQ(c->failure(c->auth().completePasswordReset(token, "third-one")),
+              "The reset link is invalid or has expired.");
+
+    EXPECT_EQ(c->failure(c->auth().signInWithEmail(email, "old-secret")),
+              "The email address or password is incorrect.");
+    EXPECT_EQ(c->await(c->auth().signInWithEmail(email, "new-secret")).uid, u.uid);
+}
+
+// --- database ---
+
+TEST_P(CloudContract, RulesKeepEachUsersNodeToThemselves) {
+    auto [alice, aliceUid] = guest("alice");
+    auto [bob, bobUid] = guest("bob");
+    auto mine = alice->db().ref("users/" + aliceUid + "/QuillmarkOrtak/Genel/Currency");
+    alice->await(mine.set(500));
+
+    auto bobsView = bob->db().ref("users/" + aliceUid + "/QuillmarkOrtak/Genel/Currency");
+    EXPECT_EQ(bob->failure(bobsView.get()), "Permission denied.");
+    EXPECT_EQ(bob->failure(bobsView.set(999999)), "Permission denied.");
+    EXPECT_EQ(bob->failure(bob->db().ref("users/" + aliceUid).remove()), "Permission denied.");
+    EXPECT_EQ(bob->failure(bob->db().ref("users").get()), "Permission denied.");
+    EXPECT_EQ(bob->failure(bob->db().root().get()), "Permission denied.");
+    // Paths no rule grants are closed by default.
+    EXPECT_EQ(bob->failure(bob->db().ref("GameData/Board/Leaderboards").set(1)), "Permission denied.");
+    auto signedOut = client("nobody");
+    EXPECT_EQ(signedOut->failure(signedOut->db().ref("users/" + aliceUid).get()), "Permission denied.");
+
+    EXPECT_EQ(alice->await(mine.get()).value(), DbValue(500));
+    EXPECT_TRUE(bob->log().contains("Permission denied", LogLevel::Warning));
+}
+
+TEST_P(CloudContract, BadSegmentsAreRefusedAndNeverFolded) {
+    auto [c, uid] = guest("seg");
+    auto base = c->db().ref("users/" + uid);
+    c->await(base.child("keep").set(1));
+    for (const std::string& bad :
+         std::vector<std::string>{"a.b", "a#b", "a$b", "a[b", "a]b", "a/b", "", "tab\tkey",
+                                  std::string("nul\0x", 5), "..", std::string(300, 'k')}) {
+        DbRef r = base.child(bad);
+        EXPECT_FALSE(r.valid()) << bad;
+        EXPECT_THAT(c->failure(r.set(5)), HasSubstr("Invalid path")) << bad;
+        EXPECT_THAT(c->failure(r.get()), HasSubstr("Invalid path")) << bad;
+        // A child of a bad ref stays bad: the bad segment is not skipped.
+        EXPECT_FALSE(r.child("fine").valid());
+    }
+    for (const std::string& bad : std::vector<std::string>{"users//x", "/users", "users/", "users/a/../b"})
+        EXPECT_THAT(c->failure(c->db().ref(bad).get()), HasSubstr("Invalid path")) << bad;
+    std::string deep;
+    for (int i = 0; i < 40; ++i)
+        deep += (i ? "/d" : "d");
+    EXPECT_THAT(c->failure(base.child("x").update({{deep, 1}})), HasSubstr("deeper than"));
+    // Nothing changed: the node holds only what was written before.
+    EXPECT_EQ(c->await(base.get()).value().children().size(), 1u);
+}
+
+TEST_P(CloudContract, SetReplacesSubtreesAndRemovalPrunesEmptyParents) {
+    auto [c, uid] = guest("tree");
+    auto car = c->db().ref("users/" + uid + "/QuillmarkOrtak/Car/Kesh");
+    DbValue loadout;
+    loadout.setChild("KeshOwned", 1);
+    loadout.setChild("Kesh_StickerPos_0", "1,2");
+    c->await(car.set(loadout));
+    c->await(car.set("plain")); // a scalar replaces the whole subtree
+    auto snap = c->await(car.get());
+    EXPECT_EQ(snap.value(), DbValue("plain"));
+    EXPECT_EQ(snap.childrenCount(), 0u);
+
+    c->await(car.child("Wheels").child("Front").set(3)); // below a scalar: it becomes a map
+    snap = c->await(car.get());
+    EXPECT_TRUE(snap.value().isMap());
+    EXPECT_EQ(snap.child("Wheels/Front").value(), DbValue(3));
+
+    c->await(car.child("Wheels").child("Front").remove());
+    EXPECT_FALSE(c->await(car.get()).exists());                    // the emptied car went too
+    EXPECT_FALSE(c->await(car.parent().get()).exists());           // and the emptied Car node
+    c->await(car.set(DbValue{}));                                  // setting none removes
+    c->await(c->db().ref("users/" + uid + "/a/b").set(DbValue{})); // removing nothing is fine
+    EXPECT_FALSE(c->await(c->db().ref("users/" + uid).get()).exists());
+}
+
+TEST_P(CloudContract, SnapshotsListChildrenInByteOrder) {
+    auto [c, uid] = guest("snap");
+    auto node = c->db().ref("users/" + uid + "/Genel");
+    c->await(node.update({{"b", 1}, {"B", 2}, {"a", true}, {"aa", 2.5}, {"\xC3\xA9", "e"}, {"Z", "z"}}));
+    auto snap = c->await(node.get());
+    EXPECT_EQ(snap.key(), "Genel");
+    EXPECT_TRUE(snap.exists());
+    EXPECT_EQ(snap.childrenCount(), 6u);
+    std::vector<std::string> keys;
+    for (const auto& ch : snap.children())
+        keys.push_back(ch.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"B", "Z", "a", "aa", "b", "\xC3\xA9"}));
+    EXPECT_TRUE(snap.hasChild("aa"));
+    EXPECT_FALSE(snap.hasChild("c"));
+    EXPECT_EQ(snap.child("aa").value().kind(), DbKind::Double);
+    EXPECT_EQ(snap.child("B").value().kind(), DbKind::Int);
+    EXPECT_FALSE(snap.child("missing").exists());
+    EXPECT_FALSE(c->await(node.child("missing").get()).exists());
+}
+
+TEST_P(CloudContract, QueriesOrderMixedKindsAndBreakTiesByKey) {
+    auto [c, uid] = guest("query");
+    auto board = c->db().ref("users/" + uid + "/Board");
+    DbValue inner;
+    inner.setChild("x", 1);
+    c->await(board.update({{"map", inner},
+                           {"s2", "b"},
+                           {"s1", "a"},
+                           {"n3", 40},
+                           {"n2", 40.0},
+                           {"n1", 7.5},
+                           {"t", true},
+                           {"f", false},
+                           {"big", 100}}));
+    auto keysOf = [](const DbSnapshot& s) {
+        std::vector<std::string> k;
+        for (const auto& ch : s.children())
+            k.push_back(ch.key());
+        return k;
+    };
+    auto all = c->await(board.orderByValue().get());
+    EXPECT_EQ(keysOf(all), (std::vector<std::string>{"f", "t", "n1", "n2", "n3", "big", "s1", "s2", "map"}));
+    EXPECT_EQ(keysOf(c->await(board.orderByValue().limitToFirst(3).get())),
+              (std::vector<std::string>{"f", "t", "n1"}));
+    EXPECT_EQ(keysOf(c->await(board.orderByValue().limitToLast(3).get())),
+              (std::vector<std::string>{"s1", "s2", "map"}));
+    EXPECT_EQ(keysOf(c->await(board.orderByValue().limitToLast(20).get())).size(), 9u);
+    auto lowest = c->await(board.orderByValue().limitToFirst(1).get());
+    EXPECT_EQ(lowest.childrenCount(), 1u);
+    EXPECT_EQ(lowest.children()[0].value(), DbValue(false));
+    EXPECT_FALSE(c->await(board.child("none").orderByValue().limitToFirst(1).get()).exists());
+}
+
+TEST_P(CloudContract, AtomicUpdateIsAllOrNothing) {
+    auto [alice, uid] = guest("alice");
+    auto [bob, bobUid] = guest("bob");
+    auto root = alice->db().root();
+    alice->await(root.update({{"users/" + uid + "/Crew/Name", "Hawks"}, {"users/" + uid + "/Genel/Cup", 3}}));
+    EXPECT_EQ(alice->await(alice->db().ref("users/" + uid + "/Crew/Name").get()).value(), DbValue("Hawks"));
+
+    // One denied path stops the whole update.
+    EXPECT_EQ(
+        alice->failure(root.update({{"users/" + uid + "/Genel/Cup", 4}, {"users/" + bobUid + "/x", 1}})),
+        "Permission denied.");
+    EXPECT_EQ(alice->await(alice->db().ref("users/" + uid + "/Genel/Cup").get()).value(), DbValue(3));
+    EXPECT_FALSE(bob->await(bob->db().ref("users/" + bobUid).get()).exists());
+    // Overlapping paths are refused rather than applied in some order.
+    EXPECT_THAT(
+        alice->failure(root.update({{"users/" + uid + "/Genel", 1}, {"users/" + uid + "/Genel/Cup", 2}})),
+        HasSubstr("overlap"));
+    // A none value removes within the same update.
+    alice->await(root.update({{"users/" + uid + "/Crew", DbValue{}}, {"users/" + uid + "/Genel/Cup", 5}}));
+    auto snap = alice->await(alice->db().ref("users/" + uid).get());
+    EXPECT_FALSE(snap.hasChild("Crew"));
+    EXPECT_EQ(snap.child("Genel/Cup").value(), DbValue(5));
+}
+
+// Two devices of one player raise one counter at once: with compare-and-set no raise is lost.
+Task<void> raise(Database& db, std::string path, int times, int& conflicts, bool& done) {
+    auto ref = db.ref(path);
+    for (int i = 0; i < times; ++i) {
+        DbValue seen = (co_await ref.get()).value();
+        while (true) {
+            CasResult r = co_await ref.compareAndSet(seen, DbValue(seen.asInt() + 1));
+            if (r.applied) break;
+            ++conflicts;
+            seen = r.current;
+        }
+    }
+    done = true;
+}
+
+TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
+    auto first = client("same");
+    std::string uid = first->await(first->auth().signInAsGuest()).uid;
+    auto second = client("same"); // the same account on a second client
+    std::string path = "users/" + uid + "/Crew/Points";
+    int conflictsA = 0, conflictsB = 0;
+    bool doneA = false, doneB = false;
+    const int n = 25;
+    first->spawn(raise(first->db(), path, n, conflictsA, doneA));
+    second->spawn(raise(second->db(), path, n, conflictsB, doneB));
+    first->pumpUntil([&] {
+        second->pump();
+        return doneA && doneB;
+    });
+    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
+
+    CasResult stale = first->await(first->db().ref(path).compareAndSet(DbValue(0), DbValue(1)));
+    EXPECT_FALSE(stale.applied);
+    EXPECT_EQ(stale.current, DbValue(2 * n));
+    CasResult create = first->await(first->db().ref(path + "2").compareAndSet(DbValue{}, DbValue("new")));
+    EXPECT_TRUE(create.applied);
+    auto [other, otherUid] = guest("intruder");
+    EXPECT_EQ(other->failure(other->db().ref(path).compareAndSet(DbValue(2 * n), DbValue(0))),
+              "Permission denied.");
+}
+
+// Two clients keep rewriting the same pair of nodes with updates while a third reads them: every
+// read sees both nodes from one update, never one from each.
+Task<void> rewritePair(Database& db, std::string base, int sign, int times, bool& done) {
+    for (int i = 1; i <= times; ++i) {
+        std::vector<std::pair<std::string, DbValue>> pair;
+        pair.emplace_back("Points", sign * i);
+        pair.emplace_back("Mirror", sign * i);
+        co_await db.ref(base).update(std::move(pair));
+    }
+    done = true;
+}
+
+TEST_P(CloudContract, ConcurrentUpdatesNeverMix) {
+    auto first = client("same");
+    std::string uid = first->await(first->auth().signInAsGuest()).uid;
+    auto second = client("same");
+    auto reader = client("same");
+    std::string base = "users/" + uid + "/Crew";
+    bool doneA = false, doneB = false;
+    first->spawn(rewritePair(first->db(), base, 1, 30, doneA));
+    second->spawn(rewritePair(second->db(), base, -1, 30, doneB));
+    int mixed = 0, seen = 0;
+    for (int i = 0; i < 100000 && !(doneA && doneB && seen > 0); ++i) {
+        first->pump();
+        second->pump();
+        auto snap = reader->await(reader->db().ref(base).get());
+        if (!snap.exists()) continue;
+        ++seen;
+        if (!(snap.child("Points").value() == snap.child("Mirror").value())) ++mixed;
+    }
+    EXPECT_TRUE(doneA && doneB);
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(mixed, 0) << "of " << seen << " reads";
+    EXPECT_FALSE(first->log().contains("failed", LogLevel::Error)) << "an update failed";
+    EXPECT_FALSE(second->log().contains("failed", LogLevel::Error)) << "an update failed";
+}
+
+TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
+    auto [c, uid] = guest("order");
+    auto coins = c->db().ref("users/" + uid + "/Genel/Currency");
+    auto log = c->db().ref("users/" + uid + "/Log");
+    for (int i = 1; i <= 60; ++i) {
+        (void)coins.set(i); // started, not awaited, as the game's saves do
+        if (i % 10 == 0) (void)log.child("e" + std::to_string(i)).set(i);
+        if (i == 30) (void)coins.parent().remove();
+    }
+    auto snap = c->await(c->db().ref("users/" + uid).get());
+    EXPECT_EQ(snap.child("Genel/Currency").value(), DbValue(60));
+    // The removal at 30 came after the log entries up to 30 and before the rest.
+    EXPECT_EQ(snap.child("Log").childrenCount(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CloudContract,
+                         ::testing::Values(BackendKind::Embedded, BackendKind::Served), [](const auto& info) {
+                             return info.param == BackendKind::Embedded ? "Embedded" : "Served";
+                         });
+
+} // namespace
+} // namespace vl::test
