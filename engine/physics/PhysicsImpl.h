@@ -207,6 +207,12 @@ struct PhysicsWorld::Impl {
         btVector3 point{0, 0, 0}, normal{0, 1, 0}, bottom{0, 0, 0}, app{0, 0, 0};
         detail::ColliderState* ground = nullptr;
         WheelHit hit;
+        // This sub-step's tyre impulse, from the body's velocity at the sub-step's start.
+        btVector3 forwardDir{0, 0, 1}, sideDir{1, 0, 0};
+        float jx = 0, jy = 0;              // along forwardDir and sideDir, N·s
+        float treadSlip = 0, sideSlip = 0; // u − vf and vs, m/s
+        float forwardSpeed = 0;            // vf, m/s
+        btVector3 groundImpulse{0, 0, 0};  // what the wheel pushes back on a dynamic ground body
     };
     std::vector<WheelWork> wheelScratch;
 

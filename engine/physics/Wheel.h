@@ -30,6 +30,13 @@
 // both are scaled down by the same factor to lie on it. Per sub-step, no impulse is larger
 // than the one that would stop the slip it acts on (no overshoot at low speed).
 //
+// Solve order: in each sub-step every wheel of a body (suspension and tyre) reads the body's
+// velocity and spin as they were at the sub-step's start, and the sum of their impulses is
+// applied at its end, so the result does not depend on the order of the wheels and a
+// symmetric car on identical wheels stays straight. Should that sum still carry some wheel's
+// slip past zero (by more than 0.01 of slip), all tyre impulses of the body are scaled down by
+// one common factor.
+//
 // Spin: integrated per sub-step with inertia I = ½ × mass × radius²: the motor torque, the
 // tyre's reaction (−Ff × radius), the damping −wheelDampingRate × spin, then the brake,
 // which slows the spin toward zero and never reverses it.

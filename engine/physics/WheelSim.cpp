@@ -1,5 +1,6 @@
 // The ray-cast wheels of one body: suspension, tyre forces and wheel spin, sub-stepped, all
-// applied to the body as one velocity change before the solver runs (see Wheel.h).
+// applied to the body as one velocity change before the solver runs (see Wheel.h). Within a
+// sub-step the wheels are independent of one another: each reads the same snapshot of the body.
 #include "engine/physics/PhysicsImpl.h"
 
 #include "engine/core/Entity.h"
@@ -12,6 +13,10 @@ namespace vl {
 namespace {
 
 constexpr float minSlipSpeed = 0.5f; // m/s: below it slips are measured against this speed
+// How far (in slip, see Wheel.h) the wheels together may carry one wheel's slip past zero in a
+// sub-step before their impulses are scaled back: a wheel with next to no slip that the others
+// drag across zero must not take the grip away from all of them.
+constexpr float slipTolerance = 0.01f;
 
 float signOf(float x) {
     return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f);
@@ -22,6 +27,28 @@ float inverseMassAlong(float invMass, const btMatrix3x3& iinv, const btVector3& 
                        const btVector3& lf, const btVector3& af) {
     const btVector3 rxd = r.cross(dir);
     return invMass * (dir * lf).dot(dir) + rxd.dot((iinv * rxd) * af);
+}
+
+float spinInertia(const Wheel& w) {
+    return std::max(0.5f * w.mass() * w.radius() * w.radius(), 1e-4f);
+}
+
+// The wheel's spin after one sub-step of length h: motor, the tyre's reaction to the impulse
+// `tyreImpulse` (N·s along its forward axis), damping, then the brake, which never reverses it.
+float spinAfter(const Wheel& w, float spin, float tyreImpulse, float h) {
+    const WheelInputs& in = w.inputs();
+    const float inertia = spinInertia(w);
+    spin += (in.motorTorque * h - tyreImpulse * w.radius()) / inertia;
+    spin /= 1.0f + in.wheelDampingRate * h / inertia;
+    const float brake = in.brakeTorque * h / inertia;
+    return std::fabs(spin) <= brake ? 0.0f : spin - signOf(spin) * brake;
+}
+
+// The largest share (0..1) of the impulses that keeps a slip from being carried past zero by
+// more than `tolerance`, given the slip before and the change the impulses would make to it.
+float shareBeforeOvershoot(float slip, float change, float tolerance) {
+    if (slip * change >= 0 || std::fabs(change) <= std::fabs(slip) + tolerance) return 1;
+    return (std::fabs(slip) + tolerance) / std::fabs(change);
 }
 
 } // namespace
@@ -80,16 +107,33 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
     for (auto& k : wheelScratch)
         grounded += k.active && k.grounded;
 
-    for (int s = 0; s < n; ++s) {
-        // The body's velocity at the start of this sub-step: gravity acts over the whole step
-        // in the solver, so its share up to here is added (and not passed on).
-        const btVector3 gv = g * (h * static_cast<float>(s));
+    // Velocity of the ground under a wheel at its contact (zero on static ground).
+    const auto groundVelocity = [](const WheelWork& k) {
+        const detail::BodyState* gb = k.ground ? k.ground->body : nullptr;
+        if (!gb || !gb->rb) return btVector3(0, 0, 0);
+        return gb->rb->getVelocityInLocalPoint(k.bottom - gb->rb->getCenterOfMassPosition());
+    };
+    const auto pushesGround = [](const WheelWork& k) {
+        const detail::BodyState* gb = k.ground ? k.ground->body : nullptr;
+        return gb && gb->rb && !gb->body->isKinematic();
+    };
 
-        // Suspension first, all wheels from the same body state and applied together: one
-        // wheel's push must not roll the body before the next wheel has looked at it.
+    for (int s = 0; s < n; ++s) {
+        // Every wheel of the sub-step reads the body (and the ground) as it was at the sub-step's
+        // start, and the impulses are applied together at its end: a wheel that went first
+        // would otherwise move the body before its twin on the other side looked at it, and a
+        // symmetric car would pull to one side. Gravity acts over the whole step in the solver,
+        // so its share up to here is added to what the wheels see (and not passed on).
+        const btVector3 v0 = v + g * (h * static_cast<float>(s));
+        const btVector3 w0 = w;
         btVector3 dv(0, 0, 0), dw(0, 0, 0);
+
+        // Suspension.
         for (auto& k : wheelScratch) {
-            if (!k.active || !k.grounded) continue;
+            if (!k.active) continue;
+            k.groundImpulse.setZero();
+            k.jx = k.jy = 0;
+            if (!k.grounded) continue;
             Wheel& wh = *k.wheel;
             const float r = wh.radius_;
             const float S = wh.suspensionDistance_;
@@ -97,11 +141,7 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
             k.extension = std::clamp(k.distance - r, 0.0f, S);
             k.bottom = toBt(k.mount) - up * (k.extension + r);
             k.app = k.bottom + up * wh.forceAppPointDistance_;
-            btVector3 vrel = v + gv + w.cross(k.bottom - com);
-            detail::BodyState* groundBody = k.ground ? k.ground->body : nullptr;
-            if (groundBody && groundBody->rb)
-                vrel -= groundBody->rb->getVelocityInLocalPoint(k.bottom -
-                                                                groundBody->rb->getCenterOfMassPosition());
+            const btVector3 vrel = v0 + w0.cross(k.bottom - com) - groundVelocity(k);
             const float cosUp = std::max(up.dot(k.normal), 0.1f);
             k.distanceRate = vrel.dot(k.normal) / cosUp; // > 0 while the mount rises
             const SuspensionSpring& sp = wh.spring_;
@@ -110,88 +150,107 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
             const btVector3 impulse = up * (k.load * h);
             dv += impulse * invMass * lf;
             dw += (iinv * (k.app - com).cross(impulse)) * af;
-            if (groundBody && groundBody->rb && !groundBody->body->isKinematic())
-                groundBody->rb->applyImpulse(-impulse, k.app - groundBody->rb->getCenterOfMassPosition());
+            k.groundImpulse -= impulse;
             k.distance += k.distanceRate * h;
         }
-        v += dv;
-        w += dw;
 
-        // Then the tyres, one after the other, each seeing what the others did.
+        // Tyres: each wheel's impulse from its own slip against the snapshot, never more than
+        // what would stop that slip on its own.
+        btVector3 tyreDv(0, 0, 0), tyreDw(0, 0, 0);
         for (auto& k : wheelScratch) {
-            if (!k.active) continue;
+            if (!k.active || !k.grounded) continue;
             Wheel& wh = *k.wheel;
             const WheelInputs& in = wh.in_;
             const float r = wh.radius_;
-            const float inertia = std::max(0.5f * wh.mass_ * r * r, 1e-4f);
-            float reactionTorqueImpulse = 0;
-            if (k.grounded) {
-                const btVector3& nrm = k.normal;
-                const float load = k.load;
-                const btVector3 rel = k.app - com;
-                btVector3 vrel = v + gv + w.cross(k.bottom - com);
-                detail::BodyState* groundBody = k.ground ? k.ground->body : nullptr;
-                if (groundBody && groundBody->rb)
-                    vrel -= groundBody->rb->getVelocityInLocalPoint(
-                        k.bottom - groundBody->rb->getCenterOfMassPosition());
-                btVector3 f = toBt(k.forward);
-                f = (f - nrm * f.dot(nrm));
-                if (f.length2() < 1e-8f) f = nrm.cross(toBt(wh.transform().right()));
-                f.normalize();
-                const btVector3 side = nrm.cross(f);
-                const float vf = vrel.dot(f);
-                const float vs = vrel.dot(side);
-                const float u = k.spin * r;
-                const float fwdSlip = (u - vf) / std::max({std::fabs(u), std::fabs(vf), minSlipSpeed});
-                const float sideSlip = std::atan2(vs, std::max(std::fabs(vf), minSlipSpeed));
-                const FrictionCurve& cf = in.forwardFriction;
-                const FrictionCurve& cs = in.sidewaysFriction;
-                float fx = cf.evaluate(fwdSlip) * cf.stiffness * load * signOf(fwdSlip);
-                float fy = -cs.evaluate(sideSlip) * cs.stiffness * load * signOf(sideSlip);
-                const float fxMax = std::fabs(cf.extremumValue * cf.stiffness * load);
-                const float fyMax = std::fabs(cs.extremumValue * cs.stiffness * load);
-                if (fxMax > 0 && fyMax > 0) {
-                    const float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
-                    if (e > 1) {
-                        const float scale = 1.0f / std::sqrt(e);
-                        fx *= scale;
-                        fy *= scale;
-                    }
+            const float inertia = spinInertia(wh);
+            const btVector3& nrm = k.normal;
+            const float load = k.load;
+            const btVector3 rel = k.app - com;
+            const btVector3 vrel = v0 + w0.cross(k.bottom - com) - groundVelocity(k);
+            btVector3 f = toBt(k.forward);
+            f = (f - nrm * f.dot(nrm));
+            if (f.length2() < 1e-8f) f = nrm.cross(toBt(wh.transform().right()));
+            f.normalize();
+            const btVector3 side = nrm.cross(f);
+            const float vf = vrel.dot(f);
+            const float vs = vrel.dot(side);
+            const float u = k.spin * r;
+            const float fwdSlip = (u - vf) / std::max({std::fabs(u), std::fabs(vf), minSlipSpeed});
+            const float sideSlip = std::atan2(vs, std::max(std::fabs(vf), minSlipSpeed));
+            const FrictionCurve& cf = in.forwardFriction;
+            const FrictionCurve& cs = in.sidewaysFriction;
+            float fx = cf.evaluate(fwdSlip) * cf.stiffness * load * signOf(fwdSlip);
+            float fy = -cs.evaluate(sideSlip) * cs.stiffness * load * signOf(sideSlip);
+            const float fxMax = std::fabs(cf.extremumValue * cf.stiffness * load);
+            const float fyMax = std::fabs(cs.extremumValue * cs.stiffness * load);
+            if (fxMax > 0 && fyMax > 0) {
+                const float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
+                if (e > 1) {
+                    const float scale = 1.0f / std::sqrt(e);
+                    fx *= scale;
+                    fy *= scale;
                 }
-                // Never more than what stops the slip this sub-step. The body is shared by all
-                // grounded wheels, so each may take back only its share of the sideways slip:
-                // otherwise the wheels overshoot one another through the body's roll and yaw.
-                const float kSide =
-                    inverseMassAlong(invMass, iinv, rel, side, lf, af) * static_cast<float>(grounded);
-                const float kFwd = inverseMassAlong(invMass, iinv, rel, f, lf, af) + r * r / inertia;
-                float jy = fy * h;
-                if (kSide > 0) jy = std::clamp(jy, -std::fabs(vs) / kSide, std::fabs(vs) / kSide);
-                float jx = fx * h;
-                if (kFwd > 0) jx = std::clamp(jx, -std::fabs(u - vf) / kFwd, std::fabs(u - vf) / kFwd);
-                const btVector3 impulse = f * jx + side * jy;
-                reactionTorqueImpulse = jx * r;
-                v += impulse * invMass * lf;
-                w += (iinv * rel.cross(impulse)) * af;
-                if (groundBody && groundBody->rb && !groundBody->body->isKinematic())
-                    groundBody->rb->applyImpulse(-impulse, k.app - groundBody->rb->getCenterOfMassPosition());
-
-                WheelHit& hit = k.hit;
-                hit.point = fromBt(k.point);
-                hit.normal = fromBt(nrm);
-                hit.forwardDir = fromBt(f);
-                hit.sidewaysDir = fromBt(side);
-                hit.collider = k.ground ? k.ground->collider : nullptr;
-                hit.material = k.ground ? k.ground->collider->sharedMaterial() : nullptr;
-                hit.forwardSlip = fwdSlip;
-                hit.sidewaysSlip = sideSlip;
-                hit.force = load;
             }
-            // Spin: motor, tyre reaction, damping, then the brake (which never reverses it).
-            float spin = k.spin + (in.motorTorque * h - reactionTorqueImpulse) / inertia;
-            spin /= 1.0f + in.wheelDampingRate * h / inertia;
-            const float brake = in.brakeTorque * h / inertia;
-            spin = std::fabs(spin) <= brake ? 0.0f : spin - signOf(spin) * brake;
-            k.spin = spin;
+            // The body is shared by all grounded wheels, and they all push at once, so each may
+            // take back only its share of the sideways slip.
+            const float kSide =
+                inverseMassAlong(invMass, iinv, rel, side, lf, af) * static_cast<float>(grounded);
+            const float kFwd = inverseMassAlong(invMass, iinv, rel, f, lf, af) + r * r / inertia;
+            float jy = fy * h;
+            if (kSide > 0) jy = std::clamp(jy, -std::fabs(vs) / kSide, std::fabs(vs) / kSide);
+            float jx = fx * h;
+            if (kFwd > 0) jx = std::clamp(jx, -std::fabs(u - vf) / kFwd, std::fabs(u - vf) / kFwd);
+            k.forwardDir = f;
+            k.sideDir = side;
+            k.jx = jx;
+            k.jy = jy;
+            k.treadSlip = u - vf;
+            k.sideSlip = vs;
+            k.forwardSpeed = vf;
+            const btVector3 impulse = f * jx + side * jy;
+            tyreDv += impulse * invMass * lf;
+            tyreDw += (iinv * rel.cross(impulse)) * af;
+
+            WheelHit& hit = k.hit;
+            hit.point = fromBt(k.point);
+            hit.normal = fromBt(nrm);
+            hit.forwardDir = fromBt(f);
+            hit.sidewaysDir = fromBt(side);
+            hit.collider = k.ground ? k.ground->collider : nullptr;
+            hit.material = k.ground ? k.ground->collider->sharedMaterial() : nullptr;
+            hit.forwardSlip = fwdSlip;
+            hit.sidewaysSlip = sideSlip;
+            hit.force = load;
+        }
+
+        // Together the wheels may still carry one of them past zero slip, through the body's
+        // shared motion. Then every tyre impulse is scaled by one factor, so that twins stay
+        // twins. Like the rule above, this looks at what the impulses do, not the motor or brake.
+        float scale = 1;
+        for (const auto& k : wheelScratch) {
+            if (!k.active || !k.grounded) continue;
+            const float r = k.wheel->radius_;
+            const btVector3 dvAt = tyreDv + tyreDw.cross(k.bottom - com);
+            const float treadChange = -dvAt.dot(k.forwardDir) - k.jx * r * r / spinInertia(*k.wheel);
+            const float fwdTolerance =
+                slipTolerance * std::max({std::fabs(k.spin * r), std::fabs(k.forwardSpeed), minSlipSpeed});
+            const float sideTolerance = slipTolerance * std::max(std::fabs(k.forwardSpeed), minSlipSpeed);
+            scale = std::min({scale, shareBeforeOvershoot(k.treadSlip, treadChange, fwdTolerance),
+                              shareBeforeOvershoot(k.sideSlip, dvAt.dot(k.sideDir), sideTolerance)});
+        }
+        v += dv + tyreDv * scale;
+        w += dw + tyreDw * scale;
+
+        for (auto& k : wheelScratch) {
+            if (!k.active) continue;
+            k.jx *= scale;
+            k.jy *= scale;
+            if (k.grounded && pushesGround(k)) {
+                const btVector3 impulse = k.groundImpulse - (k.forwardDir * k.jx + k.sideDir * k.jy);
+                btRigidBody& grb = *k.ground->body->rb;
+                grb.applyImpulse(impulse, k.app - grb.getCenterOfMassPosition());
+            }
+            k.spin = spinAfter(*k.wheel, k.spin, k.jx, h);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -189,6 +190,37 @@ TEST_F(WheelTest, DisabledWheelGivesNoSupport) {
     car.fr().setEnabled(false);
     steps(100);
     EXPECT_GT(angle(car.root->transform().rotation(), Quat::identity()), 2) << "the nose dropped";
+}
+
+// A symmetric car driven by equal torque on both rear wheels has nothing to turn it: its left
+// and right wheels must get the same push, whatever order the solver visits them in.
+TEST_F(PhysicsTest, EqualRearTorqueOnAFlatHeightfieldDrivesStraight) {
+    auto data = std::make_shared<TerrainMap>(33, 33, Vec3{400, 10, 400});
+    Entity& field = t.world.createEntity("Terrain");
+    field.transform().setPosition({-200, 0, -200});
+    field.add<HeightfieldCollider>(data);
+    field.add<Terrain>(data);
+    const CarSpec spec;
+    Car car = buildCar(t.world, {0, restHeight(spec) + 0.02f, -150}, spec);
+    steps(50);
+    const Vec3 start = car.root->transform().position();
+    ASSERT_LT(angle(car.root->transform().rotation(), Quat::identity()), 0.01f) << "settled level";
+    float worstOffset = 0, worstYaw = 0;
+    for (int i = 0; i < 200; ++i) {
+        car.rl().setMotorTorque(500);
+        car.rr().setMotorTorque(500);
+        steps(1);
+        worstOffset = std::max(worstOffset, std::fabs(car.root->transform().position().x - start.x));
+        const Vec3 heading = car.root->transform().rotation() * Vec3::forward();
+        worstYaw = std::max(worstYaw, std::fabs(std::atan2(heading.x, heading.z)) * 180 / kPi);
+    }
+    EXPECT_GT(car.root->transform().position().z - start.z, 20) << "it really drove";
+    EXPECT_GT(car.forwardSpeed(), 10);
+    EXPECT_LT(worstOffset, 0.03f);
+    EXPECT_LT(worstYaw, 0.05f);
+    EXPECT_NEAR(car.body->angularVelocity().y, 0, 1e-4f);
+    EXPECT_NEAR(car.rl().rpm(), car.rr().rpm(), 1e-3f * std::fabs(car.rl().rpm()));
+    EXPECT_NEAR(car.rl().hit().sidewaysSlip, car.rr().hit().sidewaysSlip, 1e-4f);
 }
 
 // Two worlds fed the same inputs end in the same bits.
