@@ -47,11 +47,7 @@ void measure(benchmark::State& state, int cars, F&& step, float averageSpeed(voi
 }
 
 vl::WorldOptions quiet() {
-    vl::WorldOptions o;
-    o.timeSource = std::make_shared<vl::ManualTimeSource>();
-    o.randomSeed = 1;
-    o.logToStderr = false;
-    return o;
+    return vl::WorldOptions::scripted(std::make_shared<vl::ManualTimeSource>(), 1);
 }
 
 struct OurCar {
