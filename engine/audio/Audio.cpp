@@ -112,7 +112,7 @@ float Mixer::volume(std::string_view name) const {
 
 void HeadlessAudioBackend::mix(World& world) {
     audible_ = 0;
-    for (auto* s : world.findAll<Sound>())
+    for (auto* s : Audio::of(world).activeSounds())
         if (s->audibleVolume() > 0) ++audible_;
 }
 

@@ -88,8 +88,14 @@ void Sound::onFrame() {
     advance(world().clock().deltaTime());
 }
 
+void Sound::onEnabled() {
+    Audio::of(world()).noteSoundActive(*this);
+}
+
 void Sound::onDisabled() {
     stop();
+    // The world's audio may be gone already while the world itself is torn down.
+    if (auto* audio = world().services().get<Audio>()) audio->noteSoundInactive(*this);
 }
 
 void LowPass::setCutoff(float hz) {

@@ -64,6 +64,7 @@ public:
 protected:
     void onCreated() override;
     void onFrame() override;
+    void onEnabled() override;
     void onDisabled() override;
 
 private:

@@ -187,11 +187,13 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
     cutBrakeABS = 0;
     brakeTorque = 0;
 
-    DetectGround();
-    Frictions(dt);
+    // One look-up of the world's ground materials serves the whole step.
+    auto* materials = QelvGroundMaterials();
+    DetectGround(materials);
+    Frictions(dt, materials);
 }
 
-void Qelv_WheelCollider::DetectGround() {
+void Qelv_WheelCollider::DetectGround(const Qelv_GroundMaterials* materials) {
     vl::WheelHit hit;
     isGrounded = WheelCollider()->groundHit(hit);
     if (isGrounded) wheelHit = hit;
@@ -199,7 +201,6 @@ void Qelv_WheelCollider::DetectGround() {
         groundIndex = 0;
         return;
     }
-    auto* materials = QelvGroundMaterials();
     if (!materials || materials->frictions.empty()) {
         if (!groundErrorReported_) {
             groundErrorReported_ = true;
@@ -255,7 +256,7 @@ Vec3 Qelv_WheelCollider::ConvertToSplatMapCoordinate(Vec3 position, Vec3 terrain
     return out;
 }
 
-void Qelv_WheelCollider::Frictions(float dt) {
+void Qelv_WheelCollider::Frictions(float dt, const Qelv_GroundMaterials* materials) {
     const float k = clamp01(dt * 10.0f);
     if (isGrounded) {
         wheelSlipAmountForward = vl::math::lerp(wheelSlipAmountForward, wheelHit.forwardSlip, k);
@@ -267,7 +268,6 @@ void Qelv_WheelCollider::Frictions(float dt) {
         wheelSlipAmountSideways = vl::math::lerp(wheelSlipAmountSideways, 0.0f, k);
         totalSlip = vl::math::lerp(totalSlip, 0.0f, k);
     }
-    auto* materials = QelvGroundMaterials();
     const auto& f = materials ? materials->FrictionsAt(groundIndex) : Qelv_GroundMaterials::Neutral();
     isSkidding = totalSlip >= f.slip;
     auto* axle = connectedAxle.get();

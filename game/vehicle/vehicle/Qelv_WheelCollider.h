@@ -84,8 +84,8 @@ protected:
 private:
     bool PhysicsEnabled();
     void ApplyFixedWheelSetup();
-    void DetectGround();
-    void Frictions(float dt);
+    void DetectGround(const Qelv_GroundMaterials* materials);
+    void Frictions(float dt, const Qelv_GroundMaterials* materials);
     void Drift(float dt);
     void Skidmarks(float dt, float slipThreshold);
     void SkidSound(float slipThreshold, const std::string& sound, float volume);
