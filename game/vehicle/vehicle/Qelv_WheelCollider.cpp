@@ -220,7 +220,13 @@ void Qelv_WheelCollider::DetectGround(const Qelv_GroundMaterials* materials) {
 
     groundIndex = 0;
     if (materials->terrainFrictions.empty()) return;
-    auto* scene = Qelv_SceneManager::Instance();
+    // The scene's manager is kept while it lives rather than fetched from the world's state by
+    // every wheel on every step.
+    auto* scene = sceneManager_.get();
+    if (!scene) {
+        scene = Qelv_SceneManager::Instance();
+        sceneManager_ = vl::refTo(scene);
+    }
     if (!scene || !scene->terrainsInitialized) return;
     const auto* record = scene->TerrainOf(hit.collider);
     auto* terrain = record ? record->terrain.get() : nullptr;

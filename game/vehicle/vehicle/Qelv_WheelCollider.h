@@ -9,6 +9,7 @@
 #include <string>
 
 class Qelv_Axle;
+class Qelv_SceneManager;
 namespace vl {
 class Sound;
 class Terrain;
@@ -91,5 +92,6 @@ private:
     void SkidSound(float slipThreshold, const std::string& sound, float volume);
 
     vl::Ref<vl::Wheel> _wheelCollider;
+    vl::Ref<Qelv_SceneManager> sceneManager_;
     bool groundErrorReported_ = false;
 };
