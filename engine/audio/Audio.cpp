@@ -2,6 +2,7 @@
 
 #include "engine/audio/Sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -119,9 +120,18 @@ void HeadlessAudioBackend::mix(World& world) {
 Audio& Audio::of(World& world) {
     if (auto* a = world.services().get<Audio>()) return *a;
     auto a = std::make_shared<Audio>(world);
+    // Sources that became active before the world's audio existed.
+    for (auto* s : world.findAll<Sound>())
+        if (s->isActiveAndEnabled()) a->activeSounds_.push_back(s);
     world.services().put<Audio>(a);
     world.addSystem(std::make_shared<AudioSystem>(a));
     return *a;
+}
+
+void Audio::noteSoundActive(Sound& s) {
+    // A source seen when the audio was made may still get its own enable afterwards.
+    if (std::find(activeSounds_.begin(), activeSounds_.end(), &s) == activeSounds_.end())
+        activeSounds_.push_back(&s);
 }
 
 void Audio::setVolume(float v) {

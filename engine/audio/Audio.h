@@ -96,7 +96,7 @@ public:
     // The sources that are active and enabled, in the order they became so: only these can be
     // heard, and backends read them each frame without walking the whole world.
     const std::vector<Sound*>& activeSounds() const { return activeSounds_; }
-    void noteSoundActive(Sound& s) { activeSounds_.push_back(&s); }
+    void noteSoundActive(Sound& s);
     void noteSoundInactive(Sound& s) { std::erase(activeSounds_, &s); }
 
 private:

@@ -66,6 +66,7 @@ protected:
     void onFrame() override;
     void onEnabled() override;
     void onDisabled() override;
+    void onDestroyed() override;
 
 private:
     struct OneShot {

@@ -155,6 +155,17 @@ TEST_F(Sounds, OnlyActiveSourcesAreCountedAsAudible) {
     EXPECT_EQ(headless.audibleSources(), 1);
 }
 
+TEST(AudioSources, ASourceActiveBeforeTheAudioExistsIsCounted) {
+    test::TestWorld w;
+    auto& sound = w.world.createEntity("Early").add<Sound>();
+    sound.clip = Clip::tone("hum", 220, 1);
+    sound.loop = true;
+    sound.play();
+    auto& audio = Audio::of(w.world);
+    w.tick();
+    EXPECT_EQ(static_cast<HeadlessAudioBackend&>(audio.backend()).audibleSources(), 1);
+}
+
 TEST(AudioClips, LoadByNameFromAssets) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.path() / "audio");
