@@ -189,13 +189,13 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
 
     // One look-up of the world's ground materials serves the whole step.
     auto* materials = QelvGroundMaterials();
-    DetectGround(materials);
-    Frictions(dt, materials);
+    DetectGround(*w, materials);
+    Frictions(*w, dt, materials);
 }
 
-void Qelv_WheelCollider::DetectGround(const Qelv_GroundMaterials* materials) {
+void Qelv_WheelCollider::DetectGround(vl::Wheel& w, const Qelv_GroundMaterials* materials) {
     vl::WheelHit hit;
-    isGrounded = WheelCollider()->groundHit(hit);
+    isGrounded = w.groundHit(hit);
     if (isGrounded) wheelHit = hit;
     if (!isGrounded || hit.point == Vec3::zero() || !hit.collider) {
         groundIndex = 0;
@@ -262,7 +262,7 @@ Vec3 Qelv_WheelCollider::ConvertToSplatMapCoordinate(Vec3 position, Vec3 terrain
     return out;
 }
 
-void Qelv_WheelCollider::Frictions(float dt, const Qelv_GroundMaterials* materials) {
+void Qelv_WheelCollider::Frictions(vl::Wheel& w, float dt, const Qelv_GroundMaterials* materials) {
     const float k = clamp01(dt * 10.0f);
     if (isGrounded) {
         wheelSlipAmountForward = vl::math::lerp(wheelSlipAmountForward, wheelHit.forwardSlip, k);
@@ -286,10 +286,9 @@ void Qelv_WheelCollider::Frictions(float dt, const Qelv_GroundMaterials* materia
         sidewaysFrictionCurve.stiffness *= deflatedStiffnessMultiplier;
     }
     if (driftMode) Drift(dt);
-    auto* w = WheelCollider();
-    w->setForwardFriction(forwardFrictionCurve);
-    w->setSidewaysFriction(sidewaysFrictionCurve);
-    w->setWheelDampingRate(f.damp);
+    w.setForwardFriction(forwardFrictionCurve);
+    w.setSidewaysFriction(sidewaysFrictionCurve);
+    w.setWheelDampingRate(f.damp);
 
     if (drawSkid)
         Skidmarks(dt, f.slip);

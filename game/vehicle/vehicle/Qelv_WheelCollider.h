@@ -85,8 +85,8 @@ protected:
 private:
     bool PhysicsEnabled();
     void ApplyFixedWheelSetup();
-    void DetectGround(const Qelv_GroundMaterials* materials);
-    void Frictions(float dt, const Qelv_GroundMaterials* materials);
+    void DetectGround(vl::Wheel& w, const Qelv_GroundMaterials* materials);
+    void Frictions(vl::Wheel& w, float dt, const Qelv_GroundMaterials* materials);
     void Drift(float dt);
     void Skidmarks(float dt, float slipThreshold);
     void SkidSound(float slipThreshold, const std::string& sound, float volume);
