@@ -2,6 +2,7 @@
 
 #include "engine/audio/Sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -112,16 +113,25 @@ float Mixer::volume(std::string_view name) const {
 
 void HeadlessAudioBackend::mix(World& world) {
     audible_ = 0;
-    for (auto* s : world.findAll<Sound>())
+    for (auto* s : Audio::of(world).activeSounds())
         if (s->audibleVolume() > 0) ++audible_;
 }
 
 Audio& Audio::of(World& world) {
     if (auto* a = world.services().get<Audio>()) return *a;
     auto a = std::make_shared<Audio>(world);
+    // Sources that became active before the world's audio existed.
+    for (auto* s : world.findAll<Sound>())
+        if (s->isActiveAndEnabled()) a->activeSounds_.push_back(s);
     world.services().put<Audio>(a);
     world.addSystem(std::make_shared<AudioSystem>(a));
     return *a;
+}
+
+void Audio::noteSoundActive(Sound& s) {
+    // A source seen when the audio was made may still get its own enable afterwards.
+    if (std::find(activeSounds_.begin(), activeSounds_.end(), &s) == activeSounds_.end())
+        activeSounds_.push_back(&s);
 }
 
 void Audio::setVolume(float v) {

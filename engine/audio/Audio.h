@@ -10,8 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vl {
+
+class Sound;
 
 class MixerGroup {
 public:
@@ -90,6 +93,12 @@ public:
     AudioBackend& backend() { return *backend_; }
     void setBackend(std::shared_ptr<AudioBackend> b) { backend_ = std::move(b); }
 
+    // The sources that are active and enabled, in the order they became so: only these can be
+    // heard, and backends read them each frame without walking the whole world.
+    const std::vector<Sound*>& activeSounds() const { return activeSounds_; }
+    void noteSoundActive(Sound& s);
+    void noteSoundInactive(Sound& s) { std::erase(activeSounds_, &s); }
+
 private:
     std::shared_ptr<Clip> load(std::string_view name);
     World& world_;
@@ -98,6 +107,7 @@ private:
     Mixer mixer_;
     std::map<std::string, std::shared_ptr<Clip>, std::less<>> clips_;
     std::shared_ptr<AudioBackend> backend_ = std::make_shared<HeadlessAudioBackend>();
+    std::vector<Sound*> activeSounds_;
 };
 
 } // namespace vl

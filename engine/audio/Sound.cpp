@@ -88,8 +88,20 @@ void Sound::onFrame() {
     advance(world().clock().deltaTime());
 }
 
+void Sound::onEnabled() {
+    // Enables can happen while the world's systems run (a contact hook making a source), so
+    // the audio is not installed from here; when it is made later it finds this source itself.
+    if (auto* audio = world().services().get<Audio>()) audio->noteSoundActive(*this);
+}
+
 void Sound::onDisabled() {
     stop();
+    if (auto* audio = world().services().get<Audio>()) audio->noteSoundInactive(*this);
+}
+
+void Sound::onDestroyed() {
+    // Also covers a source that was listed but destroyed before its own enable ran.
+    if (auto* audio = world().services().get<Audio>()) audio->noteSoundInactive(*this);
 }
 
 void LowPass::setCutoff(float hz) {

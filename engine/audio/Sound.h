@@ -64,7 +64,9 @@ public:
 protected:
     void onCreated() override;
     void onFrame() override;
+    void onEnabled() override;
     void onDisabled() override;
+    void onDestroyed() override;
 
 private:
     struct OneShot {

@@ -105,9 +105,15 @@ Component& Entity::attach(std::shared_ptr<Component> component) {
     Component& c = *component;
     c.entity_ = this;
     components_.push_back(std::move(component));
+    noteStructureChanged();
     world_.registerComponent(c);
     if (live_) c.refreshActive();
     return c;
+}
+
+void Entity::noteStructureChanged() {
+    for (Entity* e = this; e; e = e->parent())
+        ++e->structureVersion_;
 }
 
 Entity* Entity::childNamed(std::string_view name) const {

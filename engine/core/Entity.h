@@ -128,6 +128,10 @@ public:
     Entity* childNamed(std::string_view name) const;
     // Descendant by name, depth-first (the entity itself is not matched).
     Entity* findDescendant(std::string_view name) const;
+    // Bumped whenever a component is added to or removed from this entity or one below it, or
+    // an entity joins or leaves its subtree; lets callers keep a lookup below it, a miss
+    // included, until the answer can have changed.
+    unsigned structureVersion() const { return structureVersion_; }
 
     // Messages by name: calls the named handler of each component on this entity ...
     void send(std::string_view handler, const ActionArg& arg = {});
@@ -149,6 +153,7 @@ private:
             c->entity().collect<T>(out, includeInactive);
     }
     void onParentChanged();
+    void noteStructureChanged();
     void refreshActive();
     int rootIndex() const;
     void setRootIndex(int index);
@@ -163,6 +168,7 @@ private:
     bool live_ = false;              // false while a scene or template is being built
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    unsigned structureVersion_ = 0;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
 };

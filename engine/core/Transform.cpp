@@ -15,9 +15,13 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->entity_.noteStructureChanged();
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->entity_.noteStructureChanged();
+    }
     if (keepWorldPose) {
         if (parent_) {
             localPosition_ = parent_->inverseTransformPoint(worldPos);

@@ -289,6 +289,7 @@ void World::destroyNow(Component& c) {
     if (it != e.components_.end()) {
         graveyard_.push_back(std::move(*it));
         e.components_.erase(it);
+        e.noteStructureChanged();
     }
 }
 
@@ -320,6 +321,7 @@ void World::destroyNow(Entity& root) {
     if (root.transform_.parent_) {
         auto& siblings = root.transform_.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform_), siblings.end());
+        root.transform_.parent_->entity_.noteStructureChanged();
         root.transform_.parent_ = nullptr;
     }
     for (auto* e : subtree) {

@@ -132,6 +132,40 @@ TEST_F(Sounds, ThreeDSettingsAndFiltersAreState) {
     EXPECT_EQ(static_cast<HeadlessAudioBackend&>(audio.backend()).audibleSources(), 1);
 }
 
+TEST_F(Sounds, OnlyActiveSourcesAreCountedAsAudible) {
+    auto& radio = w.world.createEntity("Radio").add<Sound>();
+    for (auto* s : {&engine, &radio}) {
+        s->clip = horn;
+        s->loop = true;
+        s->play();
+    }
+    w.tick();
+    auto& headless = static_cast<HeadlessAudioBackend&>(audio.backend());
+    EXPECT_EQ(headless.audibleSources(), 2);
+    radio.entity().setActive(false);
+    w.tick();
+    EXPECT_EQ(headless.audibleSources(), 1);
+    radio.entity().setActive(true);
+    radio.play();
+    w.tick();
+    EXPECT_EQ(headless.audibleSources(), 2);
+    w.world.destroy(radio.entity());
+    w.tick();
+    w.tick();
+    EXPECT_EQ(headless.audibleSources(), 1);
+}
+
+TEST(AudioSources, ASourceActiveBeforeTheAudioExistsIsCounted) {
+    test::TestWorld w;
+    auto& sound = w.world.createEntity("Early").add<Sound>();
+    sound.clip = Clip::tone("hum", 220, 1);
+    sound.loop = true;
+    sound.play();
+    auto& audio = Audio::of(w.world);
+    w.tick();
+    EXPECT_EQ(static_cast<HeadlessAudioBackend&>(audio.backend()).audibleSources(), 1);
+}
+
 TEST(AudioClips, LoadByNameFromAssets) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.path() / "audio");

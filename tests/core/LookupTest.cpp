@@ -51,6 +51,28 @@ TEST(Lookup, ChildrenInHierarchyOrderWithAndWithoutInactive) {
     EXPECT_EQ(tr.a1.findInChildren<Marker>(true)->id, 3);
 }
 
+TEST(Lookup, StructureVersionMovesWhenSomethingIsAddedOrMovedBelow) {
+    Tree tr;
+    auto v = tr.root.structureVersion();
+    tr.a1.transform().setLocalPosition({1, 2, 3});
+    EXPECT_EQ(tr.root.structureVersion(), v) << "a pose change is not a change of structure";
+    tr.a1.add<Marker>(5);
+    EXPECT_NE(tr.root.structureVersion(), v) << "a component added deep below";
+    v = tr.root.structureVersion();
+    const auto bv = tr.b.structureVersion();
+    tr.a1.add<Marker>(6);
+    EXPECT_EQ(tr.b.structureVersion(), bv) << "a sibling's subtree is not affected";
+    EXPECT_NE(tr.root.structureVersion(), v);
+    v = tr.root.structureVersion();
+    auto& loose = tr.t.world.createEntity("loose");
+    loose.setParent(&tr.b);
+    EXPECT_NE(tr.root.structureVersion(), v) << "an entity joined below";
+    v = tr.root.structureVersion();
+    tr.t.world.destroy(loose);
+    tr.t.frames(1);
+    EXPECT_NE(tr.root.structureVersion(), v) << "an entity left";
+}
+
 TEST(Lookup, ParentsSelfIncluded) {
     Tree tr;
     EXPECT_EQ(tr.a1.findInParents<Marker>(true)->id, 3);

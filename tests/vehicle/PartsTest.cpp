@@ -6,6 +6,8 @@
 #include "game/root/Wyl_PlayerManager.h"
 #include "game/template/Drav_GameplayManager.h"
 #include "game/vehicle/base/Qelv_GetBounds.h"
+#include "game/vehicle/damage/Qelv_Damage.h"
+#include "game/vehicle/lights/Qelv_Lights.h"
 #include "game/vehicle/netplay/Qelv_NetworkView.h"
 #include "game/vehicle/others/Qelv_TrailerAttacher.h"
 
@@ -115,6 +117,27 @@ TEST(VehicleBinding, SlotsAreFilledByRegistration) {
     EXPECT_EQ(car.root->AllWheelColliders().size(), 4u);
     EXPECT_EQ(car.axles->Axles().size(), 2u);
     EXPECT_EQ(car.root->Rigid(), car.body);
+}
+
+TEST(VehicleBinding, AnAbsentSlotFindsAPartAddedLater) {
+    TestWorld t;
+    settingsWithoutPresets();
+    auto car = makeScriptedCar(t.world);
+    EXPECT_EQ(car.root->Lights(), nullptr);
+    t.frames(2);
+    EXPECT_EQ(car.root->Lights(), nullptr) << "still absent after some steps";
+    // Under an inactive child the part is not created yet, so it does not register itself:
+    // the root's own search has to see it.
+    auto& holder = t.world.createEntity("Lights", &car.root->entity());
+    holder.setActive(false);
+    auto& lights = holder.add<Qelv_Lights>();
+    EXPECT_EQ(car.root->Lights(), &lights);
+    // A part moved in from elsewhere is found as well.
+    auto& elsewhere = t.world.createEntity("Loose");
+    auto& damage = elsewhere.add<Qelv_Damage>();
+    EXPECT_EQ(car.root->Damage(), nullptr);
+    elsewhere.setParent(&car.root->entity());
+    EXPECT_EQ(car.root->Damage(), &damage);
 }
 
 TEST(VehicleAxles, FrontAndRearComeFromTheWheelsInTheRootFrame) {

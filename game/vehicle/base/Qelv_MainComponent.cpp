@@ -47,7 +47,7 @@ void Qelv_MainComponent::SetRigid(vl::RigidBody* v) {
         return slot(member);                                                                                 \
     }                                                                                                        \
     void Qelv_MainComponent::Setter(Type* v) {                                                               \
-        member = vl::refTo(v);                                                                               \
+        member.set(v);                                                                                       \
     }
 
 QELV_SLOT(Qelv_Engine, Engine, SetEngine, _engine)
@@ -121,15 +121,28 @@ Qelv_Axle* Qelv_MainComponent::RearAxle() {
 
 void Qelv_MainComponent::rebuildGroup(std::vector<Qelv_Axle*>& group, int flag) {
     auto* holder = AxleManager();
-    if (!holder || holder->Axles().empty()) return;
+    if (!holder) return;
+    const auto& axles = holder->Axles();
+    if (axles.empty()) return;
+    auto on = [flag](const Qelv_Axle& axle) {
+        return flag == 0   ? axle.isPower
+               : flag == 1 ? axle.isBrake
+               : flag == 2 ? axle.isSteer
+                           : axle.isHandbrake;
+    };
+    // Most reads find the group as it was: compare first and refill only on a difference, so
+    // the result (contents and order) is what a fresh rebuild gives.
+    std::size_t n = 0;
+    bool same = true;
+    for (auto* axle : axles)
+        if (on(*axle)) {
+            if (n >= group.size() || group[n] != axle) same = false;
+            ++n;
+        }
+    if (same && n == group.size()) return;
     group.clear();
-    for (auto* axle : holder->Axles()) {
-        const bool on = flag == 0   ? axle->isPower
-                        : flag == 1 ? axle->isBrake
-                        : flag == 2 ? axle->isSteer
-                                    : axle->isHandbrake;
-        if (on) group.push_back(axle);
-    }
+    for (auto* axle : axles)
+        if (on(*axle)) group.push_back(axle);
 }
 
 const std::vector<Qelv_Axle*>& Qelv_MainComponent::PoweredAxles() {

@@ -8,6 +8,7 @@
 #include "game/vehicle/interface/IQelv_UpgradeComponent.h"
 #include "game/vehicle/settings/Qelv_Settings.h"
 
+#include <optional>
 #include <vector>
 
 namespace vl {
@@ -93,10 +94,28 @@ public:
     void GetAllComponents();
 
 protected:
-    template <class T> T* slot(vl::Ref<T>& ref) {
-        if (auto* t = ref.get()) return t;
+    // A slot and, when the last search found nothing, the root's structure version then: an
+    // absent part (a car without lights) is searched again only once something was added or
+    // moved below the root, not on every read.
+    template <class T> struct Slot {
+        vl::Ref<T> ref;
+        std::optional<unsigned> missedAt;
+        void set(T* v) {
+            ref = vl::refTo(v);
+            missedAt.reset();
+        }
+    };
+    template <class T> T* slot(Slot<T>& s) {
+        if (auto* t = s.ref.get()) return t;
+        const unsigned version = entity().structureVersion();
+        if (s.missedAt == version) return nullptr;
         T* found = Qelv_TryGetComponentInChildren::Get<T>(transform());
-        if (found) ref = vl::refTo(found);
+        if (found) {
+            s.ref = vl::refTo(found);
+            s.missedAt.reset();
+        } else {
+            s.missedAt = version;
+        }
         return found;
     }
     // Picks the front (largest z) or rear (smallest z) axle; the later axle wins ties.
@@ -105,24 +124,24 @@ protected:
 
     vl::Ref<Qelv_CarController> _carController;
     vl::Ref<vl::RigidBody> _rigid;
-    vl::Ref<Qelv_Input> _inputs;
-    vl::Ref<Qelv_Engine> _engine;
-    vl::Ref<Qelv_Clutch> _clutch;
-    vl::Ref<Qelv_Gearbox> _gearbox;
-    vl::Ref<Qelv_Differential> _differential;
-    vl::Ref<Qelv_Axles> _axles;
+    Slot<Qelv_Input> _inputs;
+    Slot<Qelv_Engine> _engine;
+    Slot<Qelv_Clutch> _clutch;
+    Slot<Qelv_Gearbox> _gearbox;
+    Slot<Qelv_Differential> _differential;
+    Slot<Qelv_Axles> _axles;
     vl::Ref<Qelv_Axle> _axleFront;
     vl::Ref<Qelv_Axle> _axleRear;
     std::vector<Qelv_Axle*> _poweredAxles, _brakedAxles, _steeredAxles, _handbrakedAxles;
-    vl::Ref<Qelv_AeroDynamics> _aero;
-    vl::Ref<Qelv_Audio> _audio;
-    vl::Ref<Qelv_Lights> _lights;
-    vl::Ref<Qelv_Stability> _stability;
-    vl::Ref<Qelv_Damage> _damage;
-    vl::Ref<Qelv_Particles> _particles;
-    vl::Ref<Qelv_OtherAddons> _otherAddons;
+    Slot<Qelv_AeroDynamics> _aero;
+    Slot<Qelv_Audio> _audio;
+    Slot<Qelv_Lights> _lights;
+    Slot<Qelv_Stability> _stability;
+    Slot<Qelv_Damage> _damage;
+    Slot<Qelv_Particles> _particles;
+    Slot<Qelv_OtherAddons> _otherAddons;
     std::vector<vl::Ref<Qelv_WheelCollider>> _allWheelColliderRefs;
     std::vector<Qelv_WheelCollider*> _allWheelColliders;
-    vl::Ref<Qelv_Customizer> _customizer;
-    vl::Ref<Qelv_Lod> _LOD;
+    Slot<Qelv_Customizer> _customizer;
+    Slot<Qelv_Lod> _LOD;
 };

@@ -187,19 +187,20 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
     cutBrakeABS = 0;
     brakeTorque = 0;
 
-    DetectGround();
-    Frictions(dt);
+    // One look-up of the world's ground materials serves the whole step.
+    auto* materials = QelvGroundMaterials();
+    DetectGround(*w, materials);
+    Frictions(*w, dt, materials);
 }
 
-void Qelv_WheelCollider::DetectGround() {
+void Qelv_WheelCollider::DetectGround(vl::Wheel& w, const Qelv_GroundMaterials* materials) {
     vl::WheelHit hit;
-    isGrounded = WheelCollider()->groundHit(hit);
+    isGrounded = w.groundHit(hit);
     if (isGrounded) wheelHit = hit;
     if (!isGrounded || hit.point == Vec3::zero() || !hit.collider) {
         groundIndex = 0;
         return;
     }
-    auto* materials = QelvGroundMaterials();
     if (!materials || materials->frictions.empty()) {
         if (!groundErrorReported_) {
             groundErrorReported_ = true;
@@ -219,7 +220,13 @@ void Qelv_WheelCollider::DetectGround() {
 
     groundIndex = 0;
     if (materials->terrainFrictions.empty()) return;
-    auto* scene = Qelv_SceneManager::Instance();
+    // The scene's manager is kept while it lives rather than fetched from the world's state by
+    // every wheel on every step.
+    auto* scene = sceneManager_.get();
+    if (!scene) {
+        scene = Qelv_SceneManager::Instance();
+        sceneManager_ = vl::refTo(scene);
+    }
     if (!scene || !scene->terrainsInitialized) return;
     const auto* record = scene->TerrainOf(hit.collider);
     auto* terrain = record ? record->terrain.get() : nullptr;
@@ -255,7 +262,7 @@ Vec3 Qelv_WheelCollider::ConvertToSplatMapCoordinate(Vec3 position, Vec3 terrain
     return out;
 }
 
-void Qelv_WheelCollider::Frictions(float dt) {
+void Qelv_WheelCollider::Frictions(vl::Wheel& w, float dt, const Qelv_GroundMaterials* materials) {
     const float k = clamp01(dt * 10.0f);
     if (isGrounded) {
         wheelSlipAmountForward = vl::math::lerp(wheelSlipAmountForward, wheelHit.forwardSlip, k);
@@ -267,7 +274,6 @@ void Qelv_WheelCollider::Frictions(float dt) {
         wheelSlipAmountSideways = vl::math::lerp(wheelSlipAmountSideways, 0.0f, k);
         totalSlip = vl::math::lerp(totalSlip, 0.0f, k);
     }
-    auto* materials = QelvGroundMaterials();
     const auto& f = materials ? materials->FrictionsAt(groundIndex) : Qelv_GroundMaterials::Neutral();
     isSkidding = totalSlip >= f.slip;
     auto* axle = connectedAxle.get();
@@ -280,10 +286,9 @@ void Qelv_WheelCollider::Frictions(float dt) {
         sidewaysFrictionCurve.stiffness *= deflatedStiffnessMultiplier;
     }
     if (driftMode) Drift(dt);
-    auto* w = WheelCollider();
-    w->setForwardFriction(forwardFrictionCurve);
-    w->setSidewaysFriction(sidewaysFrictionCurve);
-    w->setWheelDampingRate(f.damp);
+    w.setForwardFriction(forwardFrictionCurve);
+    w.setSidewaysFriction(sidewaysFrictionCurve);
+    w.setWheelDampingRate(f.damp);
 
     if (drawSkid)
         Skidmarks(dt, f.slip);

@@ -9,6 +9,7 @@
 #include <string>
 
 class Qelv_Axle;
+class Qelv_SceneManager;
 namespace vl {
 class Sound;
 class Terrain;
@@ -84,12 +85,13 @@ protected:
 private:
     bool PhysicsEnabled();
     void ApplyFixedWheelSetup();
-    void DetectGround();
-    void Frictions(float dt);
+    void DetectGround(vl::Wheel& w, const Qelv_GroundMaterials* materials);
+    void Frictions(vl::Wheel& w, float dt, const Qelv_GroundMaterials* materials);
     void Drift(float dt);
     void Skidmarks(float dt, float slipThreshold);
     void SkidSound(float slipThreshold, const std::string& sound, float volume);
 
     vl::Ref<vl::Wheel> _wheelCollider;
+    vl::Ref<Qelv_SceneManager> sceneManager_;
     bool groundErrorReported_ = false;
 };
