@@ -23,11 +23,7 @@ struct Run {
     Qelv_CarController* car = nullptr;
     std::vector<std::shared_ptr<Qelv_Inputs>> inputs;
     Run() {
-        vl::WorldOptions o;
-        o.timeSource = time;
-        o.randomSeed = 7;
-        o.logToStderr = false;
-        world = std::make_unique<vl::World>(std::move(o));
+        world = std::make_unique<vl::World>(vl::WorldOptions::scripted(time, 7));
         car = FlatTestScene::Load(*world);
         drive(car);
     }

@@ -22,33 +22,18 @@
 #include "game/vehicle/vehicle/Qelv_Gearbox.h"
 #include "game/vehicle/vehicle/Qelv_Stability.h"
 #include "game/vehicle/vehicle/Qelv_WheelCollider.h"
+#include "tests/core/TestWorld.h"
 
 #include <functional>
 #include <memory>
 
 namespace vehicle_test {
 
-inline vl::WorldOptions quietOptions(std::shared_ptr<vl::ManualTimeSource> time) {
-    vl::WorldOptions o;
-    o.timeSource = std::move(time);
-    o.randomSeed = 1234;
-    o.logToStderr = false;
-    return o;
-}
+using vl::test::quietOptions;
 
-struct TestWorld {
-    std::shared_ptr<vl::ManualTimeSource> time = std::make_shared<vl::ManualTimeSource>();
-    vl::World world{quietOptions(time)};
+struct TestWorld : vl::test::TestWorld {
+    // The game's static accessors resolve through the current world, even outside a tick.
     vl::World::Scope scope{world};
-    TestWorld() { world.log().capture(true); }
-    void tick(float dt = 0.02f) {
-        time->advance(dt);
-        world.tick(dt);
-    }
-    void frames(int n, float dt = 0.02f) {
-        for (int i = 0; i < n; ++i)
-            tick(dt);
-    }
     bool logged(std::string_view text) { return world.log().contains(text); }
 };
 
