@@ -13,7 +13,10 @@ int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
+namespace {
+// Runs a one-row query and reads its first column with `read`; no row gives an empty result
+// with rc SQLITE_OK, any failure an empty result with the SQLite code in rc.
+template <class T, class Read> std::optional<T> queryOne(sqlite3* db, const char* sql, int& rc, Read read) {
     sqlite3_stmt* raw = nullptr;
     rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     const Statement stmt(raw);
@@ -25,23 +28,20 @@ std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
     }
     if (rc != SQLITE_ROW) return std::nullopt;
     rc = SQLITE_OK;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+    return read(raw);
+}
+} // namespace
+
+std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
+    return queryOne<std::string>(db, sql, rc, [](sqlite3_stmt* row) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    });
 }
 
 std::optional<std::int64_t> queryInt(sqlite3* db, const char* sql, int& rc) {
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    const Statement stmt(raw);
-    if (rc != SQLITE_OK) return std::nullopt;
-    rc = sqlite3_step(raw);
-    if (rc == SQLITE_DONE) {
-        rc = SQLITE_OK;
-        return std::nullopt;
-    }
-    if (rc != SQLITE_ROW) return std::nullopt;
-    rc = SQLITE_OK;
-    return sqlite3_column_int64(raw, 0);
+    return queryOne<std::int64_t>(db, sql, rc,
+                                  [](sqlite3_stmt* row) { return sqlite3_column_int64(row, 0); });
 }
 
 int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
