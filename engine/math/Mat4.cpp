@@ -58,39 +58,43 @@ Vec3 Mat4::multiplyPoint(Vec3 p) const {
     return r.xyz() / r.w;
 }
 
+namespace {
+// The 2x2 minors of the top row pair (s) and the bottom row pair (c): the determinant and the
+// inverse are both built from them (Laplace expansion).
+struct Minors {
+    float s0, s1, s2, s3, s4, s5;
+    float c0, c1, c2, c3, c4, c5;
+    float determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
+Minors minorsOf(const Mat4& m) {
+    const auto a = [&m](int r, int c) { return m.at(r, c); };
+    Minors n;
+    n.s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
+    n.s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
+    n.s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
+    n.s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
+    n.s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
+    n.s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
+    n.c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
+    n.c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
+    n.c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
+    n.c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
+    n.c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
+    n.c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
+    return n;
+}
+} // namespace
+
 float Mat4::determinant() const {
-    // Laplace expansion along 2x2 minors of the top and bottom row pairs.
-    const auto a = [this](int r, int c) { return at(r, c); };
-    const float s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-    const float s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-    const float s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-    const float s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-    const float s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-    const float s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-    const float c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-    const float c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-    const float c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-    const float c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-    const float c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-    const float c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-    return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    return minorsOf(*this).determinant();
 }
 
 Mat4 Mat4::inverse() const {
     const auto a = [this](int r, int c) { return at(r, c); };
-    const float s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-    const float s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-    const float s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-    const float s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-    const float s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-    const float s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-    const float c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-    const float c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-    const float c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-    const float c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-    const float c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-    const float c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-    const float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const Minors n = minorsOf(*this);
+    const auto [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = n;
+    const float det = n.determinant();
     // Relative test so that small but well-conditioned matrices (tiny scales) still invert.
     float largest = 0.0f;
     for (float v : m)

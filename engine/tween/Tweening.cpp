@@ -30,28 +30,28 @@ TweenPtr localMoveTo(Transform& t, Vec3 to, float duration) {
     });
 }
 
-TweenPtr moveAxis(Transform& t, Axis axis, float to, float duration) {
-    return start(t.entity(), &t, duration, [&t, axis, to] {
-        Vec3 now = t.position();
+namespace {
+// One axis of a world or local position: `get` and `set` pick which.
+TweenPtr axisTween(Transform& t, Axis axis, float to, float duration, Vec3 (Transform::*get)() const,
+                   void (Transform::*set)(Vec3)) {
+    return start(t.entity(), &t, duration, [&t, axis, to, get, set] {
+        Vec3 now = (t.*get)();
         const float from = axisOf(now, axis);
-        return [&t, axis, from, to](float p) {
-            Vec3 v = t.position();
+        return [&t, axis, from, to, get, set](float p) {
+            Vec3 v = (t.*get)();
             axisOf(v, axis) = math::lerpUnclamped(from, to, p);
-            t.setPosition(v);
+            (t.*set)(v);
         };
     });
 }
+} // namespace
+
+TweenPtr moveAxis(Transform& t, Axis axis, float to, float duration) {
+    return axisTween(t, axis, to, duration, &Transform::position, &Transform::setPosition);
+}
 
 TweenPtr localMoveAxis(Transform& t, Axis axis, float to, float duration) {
-    return start(t.entity(), &t, duration, [&t, axis, to] {
-        Vec3 now = t.localPosition();
-        const float from = axisOf(now, axis);
-        return [&t, axis, from, to](float p) {
-            Vec3 v = t.localPosition();
-            axisOf(v, axis) = math::lerpUnclamped(from, to, p);
-            t.setLocalPosition(v);
-        };
-    });
+    return axisTween(t, axis, to, duration, &Transform::localPosition, &Transform::setLocalPosition);
 }
 
 TweenPtr rotateTo(Transform& t, Quat to, float duration) {
