@@ -1,5 +1,5 @@
 // vorlane-backend: the auth and JSON-tree database service over HTTP.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "server/backend/BackendConfig.h"
 
 #include <csignal>

@@ -1,5 +1,5 @@
 // vorlane-rooms: the realtime room and chat server over UDP.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "server/rooms/EnetRoomHost.h"
 #include "server/rooms/ServerConfig.h"
 

@@ -4,7 +4,7 @@
 // whose awaiting tasks resume on the world's main thread.
 #include "engine/cloud/CloudExecutor.h"
 #include "engine/cloud/SessionFile.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Deferred.h"
 
 #include <functional>

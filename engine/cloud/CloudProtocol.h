@@ -3,7 +3,7 @@
 // JSON body; one reply is a status code and a JSON body. The remote transport carries it over
 // HTTP (POST /v1/<op>), the embedded backend hands it straight to the service code.
 #include "engine/cloud/DbValue.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 #include <nlohmann/json.hpp>
 #include <string>

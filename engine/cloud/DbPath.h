@@ -1,7 +1,7 @@
 #pragma once
 // A path in the JSON-tree database: a list of segments. Text form joins them with '/'; the
 // empty text is the root. A bad segment is refused, never folded into its parent.
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,7 @@
 // The signed-in session kept across launches, in its own small file beside the game's data
 // (not in the local settings store, which the game wipes at sign-out). The file is written
 // atomically and readable by its owner only; a damaged file counts as signed out.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <optional>
 #include <string>

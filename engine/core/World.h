@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Services.h"

@@ -7,7 +7,7 @@
 //      {"name":"steer","kind":"value","bindings":[{"composite":"axis"},
 //          {"part":"negative","path":"keyboard/a"},{"part":"positive","path":"keyboard/d"}]},
 //      {"name":"lookBack","kind":"hold","holdTime":0.3,"bindings":[{"id":"lb","path":"keyboard/b"}]}]}]}
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Actions.h"
 #include "engine/store/Json.h"
 

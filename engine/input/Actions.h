@@ -7,7 +7,7 @@
 // ("axis" with parts negative/positive, "vector2" with up/down/left/right) is followed by its
 // part bindings; the composite entry itself has no control.
 #include "engine/core/Event.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/input/Controls.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // (with the last N messages as history), publishes, sends private messages and follows
 // friends' status. Single-threaded like NetClient: call service() once a frame; listeners run
 // inside it.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/net/Link.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // properties, the master client, scene loading for all, networked views with per-tick streams
 // and named calls, and the shared server clock. Single-threaded: call service() once a frame;
 // every callback, stream observer and call handler runs inside it.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/net/Link.h"
 #include "engine/net/NetCallbacks.h"
 #include "engine/net/NetView.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The rooms wire protocol: every message starts with the protocol version and its type,
 // carries fields of bounded size, and is decoded completely (no trailing bytes) or not at all.
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/net/NetValue.h"
 #include "engine/net/Wire.h"
 

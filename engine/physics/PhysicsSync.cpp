@@ -3,7 +3,7 @@
 #include "engine/physics/PhysicsImpl.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Joint.h"
 

@@ -1,6 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -10,9 +10,9 @@
 // A missing, unreadable, malformed or wrong-typed asset gives nullptr and one error line that
 // names it; nothing is remembered about the failure, so the next request reads the file again
 // (fixing a file while the game runs works). All members may be called from any thread.
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
-#include "engine/core/Result.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Result.h"
 #include "engine/store/Json.h"
 
 #include <filesystem>

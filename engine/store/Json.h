@@ -8,7 +8,7 @@
 // safe (0.1f is written 0.1). JSON has no NaN or infinity: a non-finite float or double is
 // written as null, and null read into a field keeps the field's default (an optional becomes
 // empty). Strings that are not valid UTF-8 are written with U+FFFD in place of the bad bytes.
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/store/JsonMath.h"
 #include "engine/store/JsonRecord.h"
 #include "engine/store/JsonValue.h"

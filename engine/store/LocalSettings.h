@@ -12,7 +12,7 @@
 //   infinities can.
 // - A write that fails logs an error and the previous value stays.
 // - All members may be called from any thread.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <map>
 #include <mutex>

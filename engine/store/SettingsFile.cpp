@@ -1,6 +1,6 @@
 #include "engine/store/SettingsFile.h"
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 #include <cctype>
 #include <cerrno>

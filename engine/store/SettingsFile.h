@@ -1,8 +1,8 @@
 #pragma once
 // Opening and checking the settings database file, and moving a bad one aside. Internal to
 // SqliteSettings.
-#include "engine/core/Log.h"
-#include "engine/core/Result.h"
+#include "engine/base/Log.h"
+#include "engine/base/Result.h"
 #include "engine/store/SqliteHandle.h"
 #include "engine/store/SqliteSettings.h"
 

@@ -1,6 +1,6 @@
 #include "engine/store/SqliteSettings.h"
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 #include "engine/store/SettingsFile.h"
 #include "engine/store/SqliteHandle.h"
 

@@ -14,7 +14,7 @@
 // file cannot be opened or moved at all, the store keeps values in memory for this session and
 // says so once in the log. A file that can be read but not written (read-only file or folder)
 // still gives its values; each set then fails with an error in the log.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/LocalSettings.h"
 #include "engine/store/UserDataDir.h"
 

@@ -6,7 +6,7 @@
 //
 // A task is lazy: it starts when awaited or spawned. It awaits other tasks and Deferred
 // results; every resumption happens on the main thread of the world that runs it.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/MainThreadQueue.h"
 
 #include <coroutine>

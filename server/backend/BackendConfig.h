@@ -1,6 +1,6 @@
 #pragma once
 // The settings of vorlane-backend from its flags and the environment (flags win).
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "server/backend/HttpServer.h"
 #include "server/backend/ServiceContext.h"
 

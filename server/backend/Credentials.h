@@ -2,7 +2,7 @@
 // E-mail addresses, passwords, tokens and user ids: the checks and the cryptography of the
 // accounts. Passwords are hashed with Argon2id; tokens are 256 random bits that are stored
 // only as their SHA-256.
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 #include <cstddef>
 #include <optional>

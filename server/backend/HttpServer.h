@@ -2,7 +2,7 @@
 // Serves a BackendService over HTTP (or HTTPS when a certificate is given): POST /v1/<op> with a
 // JSON body and "Authorization: Bearer <token>", GET /v1/health, and a small reset page at
 // /reset for the link in the reset mail.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "server/backend/BackendService.h"
 
 #include <memory>

@@ -17,7 +17,7 @@
 // Values compare in the tree's total order. A condition that cannot be evaluated denies.
 #include "engine/cloud/DbPath.h"
 #include "engine/cloud/DbValue.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "server/backend/Store.h"
 
 #include <memory>

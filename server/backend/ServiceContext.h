@@ -1,7 +1,7 @@
 #pragma once
 // What the auth and data handlers of the backend share: options, store, write queue, rules.
 #include "engine/cloud/CloudProtocol.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "server/backend/Credentials.h"
 #include "server/backend/Rules.h"
 #include "server/backend/Store.h"

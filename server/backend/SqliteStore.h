@@ -3,7 +3,7 @@
 // acknowledged. One writer connection (used by the committing writer), a small pool of reader
 // connections that read concurrently with it, and a checkpoint thread that moves the log into
 // the database file in the background, so no commit waits for that copy.
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "server/backend/Store.h"
 
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // Chat on the room server: public channels with a short history, private messages between
 // user ids, and friends' status pushed to everyone who added a user. The server stamps every
 // line with the sender's user id; a client never names itself.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "server/rooms/Peer.h"
 #include "server/rooms/ServerLimits.h"
 

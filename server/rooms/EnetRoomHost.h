@@ -1,7 +1,7 @@
 #pragma once
 // Serves the room server over ENet (UDP): channel 0 reliable-ordered, channel 1
 // unreliable-sequenced. One thread calls service() in a loop.
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/net/EnetClientLink.h"
 #include "server/rooms/RoomServer.h"
 

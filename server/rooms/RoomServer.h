@@ -4,7 +4,7 @@
 // (ENet or in-process) feeds it connection events and messages and gives it a transport.
 // Nothing a peer sends is trusted: every message is decoded fully, checked against the peer's
 // state and limits, and relayed stamped with the peer's own actor number.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/net/Link.h"
 #include "engine/net/Protocol.h"
 #include "server/rooms/ChatService.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The room server executable's settings: flags win over environment variables, which win over
 // the defaults (loopback, port 5056).
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "server/rooms/EnetRoomHost.h"
 #include "server/rooms/ServerLimits.h"
 

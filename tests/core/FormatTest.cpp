@@ -1,5 +1,5 @@
 // Placeholder substitution and label number formatting.
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 #include <gtest/gtest.h>
 
