@@ -4,10 +4,21 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vl::desktop {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::string& error) {
+    // SDL would fall back to an offscreen driver; without a display server the game runs
+    // headless instead, unless a video driver was asked for by name
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

@@ -147,7 +147,14 @@ void WindowEvents::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-            if (!focused) input.focusLost();
+            if (!focused) {
+                // keys let go while another window has the focus never send their release
+                for (int k = 0; k < keyCount; ++k)
+                    input.keyboard().release(static_cast<Key>(k));
+                for (auto b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+                    input.mouse().release(b);
+                input.focusLost();
+            }
             if (auto& app = Device::of(world_).application) app->setFocused(focused);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             if (window_) resize(window_->drawableWidth(), window_->drawableHeight());
