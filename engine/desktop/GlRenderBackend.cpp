@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace vl::desktop {
 namespace {
@@ -178,8 +179,17 @@ void GlRenderBackend::present(World& world) {
     window_.swap();
 }
 
+namespace {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+} // namespace
+
 void GlRenderBackend::draw(World& world) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     s_->counter = {};
     if (!s_->programError.empty()) {
         world.log().error("meshes are not drawn: " + s_->programError);
@@ -210,7 +220,8 @@ void GlRenderBackend::draw(World& world) {
     s_->drawn = true;
     stats_.drawCalls = s_->counter.calls;
     stats_.triangles = s_->counter.triangles;
-    stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.cpuMs = threadCpuMs() - cpuStart;
+    stats_.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GlRenderBackend::drawScene(World& world) {

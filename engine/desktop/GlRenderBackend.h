@@ -25,7 +25,9 @@ class GlyphFonts;
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
-    double cpuMs = 0; // the backend's own submission, not the GPU's work
+    double cpuMs = 0;  // CPU time of the drawing thread: the backend's own submission, not the GPU's
+                       // work (nor a software renderer's rasteriser threads, which it waits for)
+    double wallMs = 0; // the same stretch in real time, waits included
 };
 
 class GlRenderBackend : public RenderBackend {
