@@ -2,7 +2,6 @@
 // exits 0; otherwise it runs in real time until interrupted.
 #include "GameOptions.h"
 #include "engine/core/World.h"
-#include "engine/store/SqliteSettings.h"
 
 #include <chrono>
 #include <csignal>
@@ -46,12 +45,9 @@ int main(int argc, char** argv) {
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    vl::WorldOptions worldOptions;
-    worldOptions.name = "vorlane";
-    vl::World world(std::move(worldOptions));
-    world.setSettings(std::make_unique<vl::SqliteSettings>(vl::userDataDir() / "settings.db", world.log()));
+    vl::World world(vl::WorldOptions::persistent("vorlane"));
     registerScenes(world);
-    world.scenes().loadNow(0);
+    world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
     const double limit = options->seconds;
