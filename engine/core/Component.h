@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -150,6 +151,9 @@ private:
     std::vector<std::function<void()>> unsubscribers_;
     CancellationSource lifetime_;
 };
+
+// A type's name without its namespaces ("vl::Label" reads as "Label"), as `typeName` gives it.
+std::string typeNameOf(const std::type_info& type);
 
 // Lets platform modules (physics) call the contact and trigger hooks.
 struct ComponentHooks {

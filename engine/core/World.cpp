@@ -21,11 +21,13 @@ World* World::current() {
     return tCurrentWorld;
 }
 
-World::Scope::Scope(World& world) : previous_(tCurrentWorld), queue_(world.mainThread_) {
+World::Scope::Scope(World& world) : previous_(tCurrentWorld), entered_(tCurrentWorld != &world) {
+    if (!entered_) return;
+    queue_.emplace(world.mainThread_);
     tCurrentWorld = &world;
 }
 World::Scope::~Scope() {
-    tCurrentWorld = previous_;
+    if (entered_) tCurrentWorld = previous_;
 }
 
 World::World(WorldOptions options)
@@ -86,6 +88,7 @@ void World::addSystem(std::shared_ptr<WorldSystem> system) {
 
 World::BuildScope::~BuildScope() {
     if (--world.buildDepth_ > 0) return;
+    Scope scope(world);
     // Everything built in this batch goes live together, parents before children, so that
     // components see their fields set before onCreated runs.
     auto batch = std::move(world.building_);
@@ -103,6 +106,7 @@ void World::noteEntityCreated(Entity& e) {
     if (buildDepth_ > 0) {
         building_.push_back(&e);
     } else {
+        Scope scope(*this);
         e.live_ = true;
         e.refreshActive();
     }

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,8 +76,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world being ticked on this thread, or made current by a Scope.
+    // The world being ticked on this thread, or made current by a Scope. Hooks run by
+    // adding components, (de)activating entities and building templates or scenes see their
+    // world here even outside a tick.
     static World* current();
+    // Makes a world current on this thread for its lifetime; costs nothing when it already is.
     class Scope {
     public:
         explicit Scope(World& world);
@@ -86,7 +90,8 @@ public:
 
     private:
         World* previous_;
-        MainThreadQueue::Scope queue_;
+        bool entered_;
+        std::optional<MainThreadQueue::Scope> queue_;
     };
 
     const std::string& name() const { return name_; }
