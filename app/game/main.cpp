@@ -3,13 +3,14 @@
 // (headless as fast as it can); otherwise it runs in real time until the window closes or
 // the process is interrupted.
 #include "GameOptions.h"
+#include "GameServices.h"
 #include "PlayerDriving.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackends.h"
 #include "engine/render/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSettings.h"
-#include "engine/store/SqliteSettings.h"
+#include "engine/store/UserDataDir.h"
 #include "game/content/FlatTestScene.h"
 #include "game/vehicle/manager/Qelv_SceneManager.h"
 
@@ -48,13 +49,19 @@ int main(int argc, char** argv) {
         std::fputs(vl::app::gameUsage(), stdout);
         return 0;
     }
+    auto online = vl::app::OnlineSetup::fromEnvironment(vl::userDataDir().string(), [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    });
+    if (!online) {
+        std::fprintf(stderr, "vorlane: %s\n", online.error().c_str());
+        return 2;
+    }
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    vl::WorldOptions worldOptions;
-    worldOptions.name = "vorlane";
-    vl::World world(std::move(worldOptions));
-    world.setSettings(std::make_unique<vl::SqliteSettings>(vl::userDataDir() / "settings.db", world.log()));
+    vl::World world(vl::WorldOptions::persistent("vorlane"));
+    vl::app::installOnline(world, *online);
     auto& display = vl::Display::of(world);
     display.width = options->width;
     display.height = options->height;

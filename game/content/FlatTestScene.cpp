@@ -5,6 +5,7 @@
 #include "engine/render/FrameSettings.h"
 #include "engine/render/Light.h"
 #include "game/content/ContentMeshes.h"
+#include "game/content/GameLayers.h"
 #include "game/content/SedanTemplate.h"
 #include "game/vehicle/manager/Qelv_SceneManager.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
@@ -62,6 +63,7 @@ void build(vl::Scene& scene) {
 } // namespace
 
 int FlatTestScene::Register(vl::World& world) {
+    GameLayers::Define(world);
     vl::physics::install(world);
     SedanTemplate::Register(world);
     const int existing = world.scenes().indexOf(name);
