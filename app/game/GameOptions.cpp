@@ -13,7 +13,8 @@ bool parseNumber(const std::string& text, double& out) {
 } // namespace
 
 const char* gameUsage() {
-    return "usage: vorlane [--headless] [--seconds N] [--fps N] [--width W] [--height H] [--screenshot PATH]\n"
+    return "usage: vorlane [--headless] [--seconds N] [--fps N] [--width W] [--height H] [--screenshot "
+           "PATH]\n"
            "  --headless         run without a window, as fast as the machine allows\n"
            "  --seconds N        stop after N seconds of game time\n"
            "  --fps N            frames per second of the loop (default 50)\n"

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         world.tick(dt);
         // headless with a time limit runs flat out; otherwise the loop keeps real time
         if (windowed || limit <= 0) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(dt));
             const auto now = std::chrono::steady_clock::now();
             if (next < now) next = now; // a slow frame is not made up by racing
             std::this_thread::sleep_until(next);
@@ -107,11 +108,13 @@ int main(int argc, char** argv) {
         auto& frames = vl::FrameSettings::of(world);
         frames.requestScreenshot(options->screenshot);
         vl::Render::of(world).backend().present(world);
-        if (frames.screenshots().back().done) std::printf("Screenshot saved to %s\n", options->screenshot.c_str());
-        else status = 1;
+        if (frames.screenshots().back().done)
+            std::printf("Screenshot saved to %s\n", options->screenshot.c_str());
+        else
+            status = 1;
     }
     world.quit();
-    std::printf("Vorlane stopped after %.2f s of game time, %lld frames\n", world.clock().unscaledTimeAsDouble(),
-                static_cast<long long>(world.clock().frameCount()));
+    std::printf("Vorlane stopped after %.2f s of game time, %lld frames\n",
+                world.clock().unscaledTimeAsDouble(), static_cast<long long>(world.clock().frameCount()));
     return status;
 }

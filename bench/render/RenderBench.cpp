@@ -22,7 +22,8 @@ vl::ui::Rect& place(vl::Entity& e, vl::Vec2 anchor, vl::Vec2 position, vl::Vec2 
     return r;
 }
 
-void label(vl::World& w, vl::Entity& parent, const std::string& text, vl::Vec2 anchor, vl::Vec2 pos, float size) {
+void label(vl::World& w, vl::Entity& parent, const std::string& text, vl::Vec2 anchor, vl::Vec2 pos,
+           float size) {
     auto& e = w.createEntity("Label", &parent);
     place(e, anchor, pos, {260, size * 1.4f});
     auto& l = e.add<vl::ui::Label>();
@@ -64,8 +65,12 @@ void buildRaceHud(vl::World& w) {
               {8, 8}, i == 0 ? vl::Color::red() : vl::Color::white());
     for (int i = 0; i < 4; ++i) {
         panel(w, canvas, {0.5f, 0}, {-150 + 100.0f * static_cast<float>(i), 20}, {80, 40}, dark);
-        label(w, canvas, i == 0 ? "Pause" : i == 1 ? "Camera" : i == 2 ? "Reset" : "Chat", {0.5f, 0},
-              {-150 + 100.0f * static_cast<float>(i), 25}, 16);
+        label(w, canvas,
+              i == 0   ? "Pause"
+              : i == 1 ? "Camera"
+              : i == 2 ? "Reset"
+                       : "Chat",
+              {0.5f, 0}, {-150 + 100.0f * static_cast<float>(i), 25}, 16);
     }
     label(w, canvas, "<b><color=#FFD000>NEW RECORD</color></b>", {0.5f, 1}, {0, -80}, 40);
 }
@@ -113,8 +118,9 @@ int main() {
         if (scene == 1) {
             name = "race_scene_8_cars_hud";
             for (int i = 1; i < 8; ++i)
-                FlatTestScene::SpawnCar(world, FlatTestScene::StartPosition() +
-                                                   vl::Vec3{(i % 2 ? -3.5f : 3.5f), 0, 7.0f * static_cast<float>(i)});
+                FlatTestScene::SpawnCar(
+                    world, FlatTestScene::StartPosition() +
+                               vl::Vec3{(i % 2 ? -3.5f : 3.5f), 0, 7.0f * static_cast<float>(i)});
             buildRaceHud(world);
         }
         const Figures f = measure(world, *desk, frames);

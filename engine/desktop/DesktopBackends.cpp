@@ -14,12 +14,15 @@ std::unique_ptr<DesktopBackends> DesktopBackends::open(World& world, const Deskt
     b->events_->openAttachedControllers();
     std::string fontError;
     b->fonts_ = GlyphFonts::open(options.fontFolder, fontError);
-    if (b->fonts_) ui::setTextMetrics(world, b->fonts_);
-    else world.log().error("labels are not drawn: " + fontError);
+    if (b->fonts_)
+        ui::setTextMetrics(world, b->fonts_);
+    else
+        world.log().error("labels are not drawn: " + fontError);
     b->renderer_ = std::make_shared<GlRenderBackend>(*b->window_, b->fonts_);
     Render::of(world).setBackend(b->renderer_);
     world.log().message("window " + std::to_string(Display::of(world).width) + "x" +
-                     std::to_string(Display::of(world).height) + " drawn by " + b->window_->rendererName());
+                        std::to_string(Display::of(world).height) + " drawn by " +
+                        b->window_->rendererName());
     return b;
 }
 

@@ -24,7 +24,8 @@ class DesktopBackends {
 public:
     // Null with the reason (no display, no OpenGL 3.3) when the window cannot be had; a missing
     // font is logged and labels go undrawn, the rest still works.
-    static std::unique_ptr<DesktopBackends> open(World& world, const DesktopOptions& options, std::string& error);
+    static std::unique_ptr<DesktopBackends> open(World& world, const DesktopOptions& options,
+                                                 std::string& error);
     ~DesktopBackends();
     DesktopBackends(const DesktopBackends&) = delete;
     DesktopBackends& operator=(const DesktopBackends&) = delete;

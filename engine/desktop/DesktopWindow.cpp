@@ -16,7 +16,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
         return v && *v;
     };
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
-        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {

@@ -88,8 +88,8 @@ void main() {
 )";
 
 struct LitUniforms {
-    GLint model, viewProj, normalMatrix, color, tex, tiling, lit, sunDir, sunColor, ambient, eye, fog, lightCount,
-        lightPos, lightColor, lightDir;
+    GLint model, viewProj, normalMatrix, color, tex, tiling, lit, sunDir, sunColor, ambient, eye, fog,
+        lightCount, lightPos, lightColor, lightDir;
 };
 
 struct MeshDraw {
@@ -104,7 +104,8 @@ Vec3 rgb(Color c, float k = 1) {
 }
 
 // Ribbon through points facing the eye, widths and colours from the first point to the last.
-void ribbon(QuadBatch& batch, const std::vector<Vec3>& pts, Vec3 eye, float w0, float w1, Color c0, Color c1) {
+void ribbon(QuadBatch& batch, const std::vector<Vec3>& pts, Vec3 eye, float w0, float w1, Color c0,
+            Color c1) {
     if (pts.size() < 2) return;
     const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const auto side = [&](std::size_t i) {
@@ -116,7 +117,8 @@ void ribbon(QuadBatch& batch, const std::vector<Vec3>& pts, Vec3 eye, float w0, 
     const float last = static_cast<float>(pts.size() - 1);
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const float ta = static_cast<float>(i) / last, tb = static_cast<float>(i + 1) / last;
-        const Vec3 sa = side(i) * (math::lerp(w0, w1, ta) / 2), sb = side(i + 1) * (math::lerp(w0, w1, tb) / 2);
+        const Vec3 sa = side(i) * (math::lerp(w0, w1, ta) / 2),
+                   sb = side(i + 1) * (math::lerp(w0, w1, tb) / 2);
         const Vec3 q[4] = {pts[i] - sa, pts[i] + sa, pts[i + 1] + sb, pts[i + 1] - sb};
         const Color ca = lerp(c0, c1, ta), cb = lerp(c0, c1, tb);
         const Color cols[4] = {ca, ca, cb, cb};
@@ -155,9 +157,9 @@ GlRenderBackend::GlRenderBackend(DesktopWindow& window, std::shared_ptr<GlyphFon
     s_->program = linkProgram(litVertex, litFragment, s_->programError);
     auto& u = s_->u;
     const auto at = [&](const char* n) { return glGetUniformLocation(s_->program, n); };
-    u = {at("uModel"),   at("uViewProj"), at("uNormalMatrix"), at("uColor"),      at("uTex"),       at("uTiling"),
-         at("uLit"),     at("uSunDir"),   at("uSunColor"),     at("uAmbient"),    at("uEye"),       at("uFog"),
-         at("uLightCount"), at("uLightPos"), at("uLightColor"), at("uLightDir")};
+    u = {at("uModel"),      at("uViewProj"), at("uNormalMatrix"), at("uColor"),   at("uTex"), at("uTiling"),
+         at("uLit"),        at("uSunDir"),   at("uSunColor"),     at("uAmbient"), at("uEye"), at("uFog"),
+         at("uLightCount"), at("uLightPos"), at("uLightColor"),   at("uLightDir")};
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -221,7 +223,8 @@ void GlRenderBackend::draw(World& world) {
     stats_.drawCalls = s_->counter.calls;
     stats_.triangles = s_->counter.triangles;
     stats_.cpuMs = threadCpuMs() - cpuStart;
-    stats_.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GlRenderBackend::drawScene(World& world) {
@@ -229,7 +232,8 @@ void GlRenderBackend::drawScene(World& world) {
     std::vector<Camera*> cameras;
     for (auto* c : world.findAll<Camera>())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     glDisable(GL_CULL_FACE);
     if (cameras.empty()) {
         glClearColor(0, 0, 0, 1);
@@ -276,8 +280,10 @@ void GlRenderBackend::drawScene(World& world) {
         for (auto* r : renderers) {
             if (!r->isMeshKind() || !r->isDrawn()) continue;
             std::shared_ptr<const Mesh> mesh;
-            if (r->kind() == RendererKind::Skinned) mesh = r->skinnedMesh();
-            else if (auto* slot = r->entity().get<MeshSlot>()) mesh = slot->sharedMesh();
+            if (r->kind() == RendererKind::Skinned)
+                mesh = r->skinnedMesh();
+            else if (auto* slot = r->entity().get<MeshSlot>())
+                mesh = slot->sharedMesh();
             const auto* gpu = S.meshes.get(mesh);
             if (!gpu) continue;
             const auto& mats = r->drawnMaterials();
@@ -290,7 +296,8 @@ void GlRenderBackend::drawScene(World& world) {
         std::stable_sort(transparent.begin(), transparent.end(),
                          [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
         std::stable_sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
-            return (a->transform().position() - eye).lengthSquared() < (b->transform().position() - eye).lengthSquared();
+            return (a->transform().position() - eye).lengthSquared() <
+                   (b->transform().position() - eye).lengthSquared();
         });
         if (S.program) {
             glUseProgram(S.program);
@@ -392,7 +399,8 @@ void GlRenderBackend::drawScene(World& world) {
                 if (line.loop && pts.size() > 2) pts.push_back(pts.front());
                 batch.setTexture(textureOf(mat, S.textures.white()));
                 const Color m = tint(mat);
-                ribbon(batch, pts, eye, line.startWidth, line.endWidth, line.startColor * m, line.endColor * m);
+                ribbon(batch, pts, eye, line.startWidth, line.endWidth, line.startColor * m,
+                       line.endColor * m);
             } else if (r->kind() == RendererKind::Particles) {
                 const auto& p = static_cast<const Particles&>(*r);
                 batch.setTexture(textureOf(mat, S.textures.spot()));
@@ -410,8 +418,9 @@ void GlRenderBackend::drawScene(World& world) {
             const auto& t = d->transform();
             if ((t.position() - eye).length() > d->drawDistance) continue;
             // across the box at its pivot depth, facing back along the projection
-            const Vec3 centre = t.transformPoint({(0.5f - d->pivot.x) * d->size.x, (0.5f - d->pivot.y) * d->size.y,
-                                                  (0.5f - d->pivot.z) * d->size.z});
+            const Vec3 centre =
+                t.transformPoint({(0.5f - d->pivot.x) * d->size.x, (0.5f - d->pivot.y) * d->size.y,
+                                  (0.5f - d->pivot.z) * d->size.z});
             const Vec3 r = t.right() * (d->size.x / 2), u = t.up() * (d->size.y / 2);
             const Vec3 q[4] = {centre - r - u, centre - r + u, centre + r + u, centre + r - u};
             const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -458,7 +467,8 @@ ImagePixels GlRenderBackend::readLastFrame() const {
     return img;
 }
 
-bool GlRenderBackend::saveLastFrame(const std::filesystem::path& path, std::string& error, int superSize) const {
+bool GlRenderBackend::saveLastFrame(const std::filesystem::path& path, std::string& error,
+                                    int superSize) const {
     ImagePixels img = readLastFrame();
     if (img.data.empty()) {
         error = "no frame has been drawn";

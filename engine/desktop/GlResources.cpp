@@ -137,8 +137,8 @@ const MeshCache::Gpu* MeshCache::get(const std::shared_ptr<const Mesh>& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                 usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), usage);
     const GLsizei stride = 12 * sizeof(float);
     const int sizes[4] = {3, 3, 2, 4};
     std::size_t offset = 0;
@@ -187,7 +187,7 @@ GLuint TextureCache::get(const Textures& library, const std::string& name, Log& 
         if (!warned_[name]) {
             warned_[name] = true;
             log.warning("texture \"" + name + "\" " + (tex ? "has the wrong pixel count" : "not found") +
-                         "; drawn untextured");
+                        "; drawn untextured");
         }
         return 0;
     }
@@ -287,7 +287,8 @@ void QuadBatch::quad(const Vec3 c[4], const Vec2 uv[4], Color color) {
 void QuadBatch::quad(const Vec3 c[4], const Vec2 uv[4], const Color col[4]) {
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
-        vertices_.push_back({c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col[i].r, col[i].g, col[i].b, col[i].a});
+        vertices_.push_back(
+            {c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col[i].r, col[i].g, col[i].b, col[i].a});
 }
 
 void QuadBatch::flush() {
@@ -302,8 +303,8 @@ void QuadBatch::flush() {
     glUniform1i(texture_, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     if (counter_) {

@@ -39,7 +39,8 @@ void drawImage(Ctx& ctx, const ui::Image& img, const ui::Rect& rect) {
         const auto& library = Textures::of(ctx.world);
         if (GLuint t = ctx.textures.get(library, img.sprite, ctx.world.log())) {
             tex = t;
-            if (auto s = library.find(img.sprite)) aspect = static_cast<float>(s->width) / static_cast<float>(s->height);
+            if (auto s = library.find(img.sprite))
+                aspect = static_cast<float>(s->width) / static_cast<float>(s->height);
         }
     }
     RectFrame f = frameOf(rect);
@@ -116,8 +117,10 @@ void drawLabel(Ctx& ctx, const ui::Label& label, const ui::Rect& rect) {
                 const auto* g = ctx.fonts->glyph(s.text[i], px, s.bold, s.italic);
                 if (!g) continue;
                 if (g->width > 0 && g->height > 0) {
-                    const float x0 = pen + static_cast<float>(g->left), x1 = x0 + static_cast<float>(g->width);
-                    const float y1 = baseline + static_cast<float>(g->top), y0 = y1 - static_cast<float>(g->height);
+                    const float x0 = pen + static_cast<float>(g->left),
+                                x1 = x0 + static_cast<float>(g->width);
+                    const float y1 = baseline + static_cast<float>(g->top),
+                                y0 = y1 - static_cast<float>(g->height);
                     const auto at = [&](float x, float y) { return f.at(x / boxW, y / boxH); };
                     const Vec3 q[4] = {at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)};
                     const float A = GlyphFonts::atlasSize;
@@ -125,12 +128,14 @@ void drawLabel(Ctx& ctx, const ui::Label& label, const ui::Rect& rect) {
                     const float va = g->y / A, vb = (g->y + g->height) / A;
                     const Vec2 uv[4] = {{ua, vb}, {ua, va}, {ub, va}, {ub, vb}};
                     // the atlas may have grown with this glyph: upload before drawing it
-                    ctx.batch.setTexture(ctx.textures.dynamic("glyphs", GlyphFonts::atlasSize, GlyphFonts::atlasSize,
-                                                              ctx.fonts->atlas(), ctx.fonts->atlasVersion()));
+                    ctx.batch.setTexture(ctx.textures.dynamic("glyphs", GlyphFonts::atlasSize,
+                                                              GlyphFonts::atlasSize, ctx.fonts->atlas(),
+                                                              ctx.fonts->atlasVersion()));
                     ctx.batch.quad(q, uv, s.color);
                 }
                 pen += g->advance;
-                if (i + 1 < s.text.size()) pen += ctx.fonts->kerning(s.text[i], s.text[i + 1], px, s.bold, s.italic);
+                if (i + 1 < s.text.size())
+                    pen += ctx.fonts->kerning(s.text[i], s.text[i + 1], px, s.bold, s.italic);
             }
         }
         top -= lineH;
@@ -157,7 +162,8 @@ void drawUiCanvases(World& world, QuadBatch& batch, TextureCache& textures, Glyp
     auto canvases = world.findAll<ui::Surface>();
     std::erase_if(canvases, [](ui::Surface* s) { return !s->isActiveAndEnabled(); });
     std::stable_sort(canvases.begin(), canvases.end(), [](ui::Surface* a, ui::Surface* b) {
-        const bool aw = a->mode() == ui::SurfaceMode::WorldSpace, bw = b->mode() == ui::SurfaceMode::WorldSpace;
+        const bool aw = a->mode() == ui::SurfaceMode::WorldSpace,
+                   bw = b->mode() == ui::SurfaceMode::WorldSpace;
         if (aw != bw) return aw; // world-space canvases below the screen's
         return a->sortOrder < b->sortOrder;
     });
@@ -167,7 +173,8 @@ void drawUiCanvases(World& world, QuadBatch& batch, TextureCache& textures, Glyp
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const auto& display = Display::of(world);
-    const Mat4 screen = Mat4::ortho(0, static_cast<float>(display.width), 0, static_cast<float>(display.height), -1, 1);
+    const Mat4 screen =
+        Mat4::ortho(0, static_cast<float>(display.width), 0, static_cast<float>(display.height), -1, 1);
     for (auto* canvas : canvases) {
         const bool screenSpace = canvas->mode() == ui::SurfaceMode::ScreenSpace;
         Mat4 m = screen;

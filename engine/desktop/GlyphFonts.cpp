@@ -46,7 +46,7 @@ std::u32string decodeUtf8(std::string_view s) {
 
 struct GlyphFonts::Faces {
     FT_Library library = nullptr;
-    std::array<FT_Face, 4> faces{};       // by style; entries may repeat the regular face
+    std::array<FT_Face, 4> faces{};           // by style; entries may repeat the regular face
     std::array<int, 4> sizes{-1, -1, -1, -1}; // the size each face is set to
     ~Faces() {
         for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -121,7 +121,8 @@ float GlyphFonts::kerning(char32_t a, char32_t b, float fontSize, bool bold, boo
     FT_Face f = faces_->at(st, sizeKey(fontSize));
     if (!FT_HAS_KERNING(f)) return 0;
     FT_Vector k{};
-    if (FT_Get_Kerning(f, FT_Get_Char_Index(f, a), FT_Get_Char_Index(f, b), FT_KERNING_DEFAULT, &k) != 0) return 0;
+    if (FT_Get_Kerning(f, FT_Get_Char_Index(f, a), FT_Get_Char_Index(f, b), FT_KERNING_DEFAULT, &k) != 0)
+        return 0;
     return static_cast<float>(k.x) / 64.0f;
 }
 
@@ -149,7 +150,8 @@ Vec2 GlyphFonts::measure(const std::vector<ui::TextRun>& runs, float fontSize) c
         std::size_t start = 0;
         for (std::size_t i = 0; i <= text.size(); ++i) {
             if (i < text.size() && text[i] != '\n') continue;
-            line += advance(std::u32string_view(text).substr(start, i - start), fontSize, run.bold, run.italic);
+            line +=
+                advance(std::u32string_view(text).substr(start, i - start), fontSize, run.bold, run.italic);
             if (i < text.size()) {
                 widest = std::max(widest, line);
                 line = 0;

@@ -19,44 +19,76 @@ std::optional<Key> keyFromScancode(int sc) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-    case SDL_SCANCODE_0: return Key::Digit0;
-    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_0:
+        return Key::Digit0;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL: return Key::RightControl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    case SDL_SCANCODE_UP: return Key::UpArrow;
-    case SDL_SCANCODE_DOWN: return Key::DownArrow;
-    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-    default: return std::nullopt;
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::Enter;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    case SDL_SCANCODE_TAB:
+        return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::Backspace;
+    case SDL_SCANCODE_LSHIFT:
+        return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+        return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+        return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+        return Key::RightControl;
+    case SDL_SCANCODE_LALT:
+        return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+        return Key::RightAlt;
+    case SDL_SCANCODE_UP:
+        return Key::UpArrow;
+    case SDL_SCANCODE_DOWN:
+        return Key::DownArrow;
+    case SDL_SCANCODE_LEFT:
+        return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+        return Key::RightArrow;
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<PadButton> padButtonFromController(int b) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
-    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
-    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Select;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStickPress;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStickPress;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Select;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return PadButton::LeftStickPress;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return PadButton::RightStickPress;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DpadRight;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -113,8 +145,8 @@ void WindowEvents::addController(int deviceIndex) {
     // instance ids only grow, so the map's order is the attach order and the pads' index
     auto& devices = Input::of(world_).devices();
     const auto index = static_cast<std::size_t>(std::distance(pads_.begin(), pads_.find(id)));
-    devices.gamepads.insert(devices.gamepads.begin() + static_cast<std::ptrdiff_t>(
-                                                           std::min(index, devices.gamepads.size())),
+    devices.gamepads.insert(devices.gamepads.begin() +
+                                static_cast<std::ptrdiff_t>(std::min(index, devices.gamepads.size())),
                             Gamepad{});
     const char* name = SDL_GameControllerName(c);
     world_.log().message(std::string("game controller connected: ") + (name ? name : "unnamed"));
@@ -140,8 +172,10 @@ void WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: {
         auto& device = Device::of(world_);
-        if (device.application) device.application->quit();
-        else world_.quit();
+        if (device.application)
+            device.application->quit();
+        else
+            world_.quit();
         break;
     }
     case SDL_WINDOWEVENT:
@@ -156,17 +190,22 @@ void WindowEvents::handle(const SDL_Event& e) {
                 input.focusLost();
             }
             if (auto& app = Device::of(world_).application) app->setFocused(focused);
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-            if (window_) resize(window_->drawableWidth(), window_->drawableHeight());
-            else resize(e.window.data1, e.window.data2);
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            if (window_)
+                resize(window_->drawableWidth(), window_->drawableHeight());
+            else
+                resize(e.window.data1, e.window.data2);
         }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
         if (auto k = keyFromScancode(e.key.keysym.scancode)) {
-            if (e.type == SDL_KEYDOWN) input.keyboard().press(*k);
-            else input.keyboard().release(*k);
+            if (e.type == SDL_KEYDOWN)
+                input.keyboard().press(*k);
+            else
+                input.keyboard().release(*k);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -177,12 +216,17 @@ void WindowEvents::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         MouseButton b = MouseButton::Left;
-        if (e.button.button == SDL_BUTTON_RIGHT) b = MouseButton::Right;
-        else if (e.button.button == SDL_BUTTON_MIDDLE) b = MouseButton::Middle;
-        else if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button == SDL_BUTTON_RIGHT)
+            b = MouseButton::Right;
+        else if (e.button.button == SDL_BUTTON_MIDDLE)
+            b = MouseButton::Middle;
+        else if (e.button.button != SDL_BUTTON_LEFT)
+            break;
         input.mouse().moveTo({static_cast<float>(e.button.x), flip(static_cast<float>(e.button.y))});
-        if (e.type == SDL_MOUSEBUTTONDOWN) input.mouse().press(b);
-        else input.mouse().release(b);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            input.mouse().press(b);
+        else
+            input.mouse().release(b);
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -196,8 +240,10 @@ void WindowEvents::handle(const SDL_Event& e) {
                      (1.0f - e.tfinger.y) * static_cast<float>(display.height)};
         const int id = touchId(e.tfinger.fingerId);
         auto& touch = input.touchscreen();
-        if (e.type == SDL_FINGERDOWN) touch.begin(id, p);
-        else if (e.type == SDL_FINGERMOTION) touch.move(id, p);
+        if (e.type == SDL_FINGERDOWN)
+            touch.begin(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+            touch.move(id, p);
         else {
             touch.move(id, p);
             touch.end(id);
@@ -226,17 +272,31 @@ void WindowEvents::handle(const SDL_Event& e) {
                 g->setStick(s, raw);
             };
             switch (e.caxis.axis) {
-            case SDL_CONTROLLER_AXIS_LEFTX: stick(PadStick::Left, true); break;
-            case SDL_CONTROLLER_AXIS_LEFTY: stick(PadStick::Left, false); break;
-            case SDL_CONTROLLER_AXIS_RIGHTX: stick(PadStick::Right, true); break;
-            case SDL_CONTROLLER_AXIS_RIGHTY: stick(PadStick::Right, false); break;
-            case SDL_CONTROLLER_AXIS_TRIGGERLEFT: g->set(PadButton::LeftTrigger, std::max(0.0f, v)); break;
-            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: g->set(PadButton::RightTrigger, std::max(0.0f, v)); break;
-            default: break;
+            case SDL_CONTROLLER_AXIS_LEFTX:
+                stick(PadStick::Left, true);
+                break;
+            case SDL_CONTROLLER_AXIS_LEFTY:
+                stick(PadStick::Left, false);
+                break;
+            case SDL_CONTROLLER_AXIS_RIGHTX:
+                stick(PadStick::Right, true);
+                break;
+            case SDL_CONTROLLER_AXIS_RIGHTY:
+                stick(PadStick::Right, false);
+                break;
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                g->set(PadButton::LeftTrigger, std::max(0.0f, v));
+                break;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                g->set(PadButton::RightTrigger, std::max(0.0f, v));
+                break;
+            default:
+                break;
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

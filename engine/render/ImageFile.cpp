@@ -42,7 +42,8 @@ bool encodePng(const ImagePixels& img, std::vector<std::uint8_t>& out) {
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return false;
     packed.resize(packedSize);
     out.assign(pngSignature.begin(), pngSignature.end());
     std::vector<std::uint8_t> header;
@@ -76,7 +77,8 @@ bool writeImageFile(const std::filesystem::path& path, const ImagePixels& img, s
             return false;
         }
     } else {
-        const std::string head = "P6\n" + std::to_string(img.width) + " " + std::to_string(img.height) + "\n255\n";
+        const std::string head =
+            "P6\n" + std::to_string(img.width) + " " + std::to_string(img.height) + "\n255\n";
         bytes.assign(head.begin(), head.end());
         for (std::size_t i = 0; i < img.data.size(); i += img.channels)
             bytes.insert(bytes.end(), img.data.begin() + i, img.data.begin() + i + 3);
@@ -164,16 +166,26 @@ bool readPngFile(const std::filesystem::path& path, ImagePixels& img, std::strin
             const int c = up && x >= static_cast<std::size_t>(bpp) ? up[x - bpp] : 0;
             int pred = 0;
             switch (filter) {
-            case 0: pred = 0; break;
-            case 1: pred = a; break;
-            case 2: pred = b; break;
-            case 3: pred = (a + b) / 2; break;
+            case 0:
+                pred = 0;
+                break;
+            case 1:
+                pred = a;
+                break;
+            case 2:
+                pred = b;
+                break;
+            case 3:
+                pred = (a + b) / 2;
+                break;
             case 4: {
                 const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
                 pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
                 break;
             }
-            default: error = "corrupt PNG filter"; return false;
+            default:
+                error = "corrupt PNG filter";
+                return false;
             }
             dst[x] = static_cast<std::uint8_t>(src[x] + pred);
         }

@@ -25,10 +25,10 @@ struct Builder {
         const vl::Vec3 h = s * 0.5f;
         const auto p = [&](float x, float y, float z) { return o + vl::Vec3{x * h.x, y * h.y, z * h.z}; };
         quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), {0, 0, -1}, color); // back
-        quad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), {0, 0, 1}, color);     // front
+        quad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), {0, 0, 1}, color);      // front
         quad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), {-1, 0, 0}, color); // left
-        quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), {1, 0, 0}, color);     // right
-        quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), {0, 1, 0}, color);     // top
+        quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), {1, 0, 0}, color);      // right
+        quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), {0, 1, 0}, color);      // top
         quad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), {0, -1, 0}, color); // bottom
     }
     std::shared_ptr<vl::Mesh> done(const std::string& name) {
@@ -51,7 +51,8 @@ std::shared_ptr<vl::Mesh> ContentMeshes::Boxes(const std::string& name, const st
     return b.done(name);
 }
 
-std::shared_ptr<vl::Mesh> ContentMeshes::CylinderX(const std::string& name, float radius, float width, int segments) {
+std::shared_ptr<vl::Mesh> ContentMeshes::CylinderX(const std::string& name, float radius, float width,
+                                                   int segments) {
     Builder b;
     const vl::Color white = vl::Color::white();
     const float hw = width / 2;
@@ -91,7 +92,8 @@ std::shared_ptr<vl::Mesh> ContentMeshes::Cone(float radius, float height, vl::Co
             const float a1 = 2 * vl::math::pi * static_cast<float>(i + 1) / segments;
             const vl::Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
             const float slope = radius / height;
-            const vl::Vec3 n0 = (d0 + vl::Vec3{0, slope, 0}).normalized(), n1 = (d1 + vl::Vec3{0, slope, 0}).normalized();
+            const vl::Vec3 n0 = (d0 + vl::Vec3{0, slope, 0}).normalized(),
+                           n1 = (d1 + vl::Vec3{0, slope, 0}).normalized();
             const int k = b.add(d0 * r0 + vl::Vec3{0, y0, 0}, n0, {0, 0}, col);
             b.add(d0 * r1 + vl::Vec3{0, y1, 0}, n0, {0, 1}, col);
             b.add(d1 * r1 + vl::Vec3{0, y1, 0}, n1, {1, 1}, col);
@@ -132,14 +134,16 @@ void ContentMeshes::RegisterTextures(vl::World& world) {
         for (int j = 0; j < n; ++j) {
             const bool edge = i < 3 || j < 3;
             const bool middle = i == n / 2 || j == n / 2;
-            if (edge) grid->setPixel(i, j, {0.85f, 0.85f, 0.8f, 1});
-            else if (middle) grid->setPixel(i, j, {0.45f, 0.46f, 0.48f, 1});
+            if (edge)
+                grid->setPixel(i, j, {0.85f, 0.85f, 0.8f, 1});
+            else if (middle)
+                grid->setPixel(i, j, {0.45f, 0.46f, 0.48f, 1});
         }
     textures.add(grid);
 }
 
-std::shared_ptr<vl::Material> ContentMeshes::Paint(const std::string& name, vl::Color color, const std::string& texture,
-                                                   float tiling) {
+std::shared_ptr<vl::Material> ContentMeshes::Paint(const std::string& name, vl::Color color,
+                                                   const std::string& texture, float tiling) {
     auto m = std::make_shared<vl::Material>(name);
     m->setColor(color);
     if (!texture.empty()) m->setTexture("mainTexture", texture);
@@ -147,7 +151,8 @@ std::shared_ptr<vl::Material> ContentMeshes::Paint(const std::string& name, vl::
     return m;
 }
 
-void ContentMeshes::Show(vl::Entity& entity, std::shared_ptr<vl::Mesh> mesh, std::shared_ptr<vl::Material> material) {
+void ContentMeshes::Show(vl::Entity& entity, std::shared_ptr<vl::Mesh> mesh,
+                         std::shared_ptr<vl::Material> material) {
     entity.getOrAdd<vl::MeshSlot>()->setSharedMesh(std::move(mesh));
     entity.getOrAdd<vl::Renderer>()->setSharedMaterial(std::move(material));
 }

@@ -19,7 +19,8 @@ public:
     // Boxes in one mesh, flat-shaded, with vertex colours and uvs per face.
     static std::shared_ptr<vl::Mesh> Boxes(const std::string& name, const std::vector<Box>& boxes);
     // A cylinder about the x axis with both caps (a tyre).
-    static std::shared_ptr<vl::Mesh> CylinderX(const std::string& name, float radius, float width, int segments = 20);
+    static std::shared_ptr<vl::Mesh> CylinderX(const std::string& name, float radius, float width,
+                                               int segments = 20);
     // A traffic cone: a square base and a striped cone (vertex colours), standing on y = 0.
     static std::shared_ptr<vl::Mesh> Cone(float radius, float height, vl::Color body, vl::Color stripe);
     // A gate across the track: two posts and a banner, standing on y = 0, centred on x.
@@ -31,8 +32,9 @@ public:
     // Registers the grid texture with the world's textures (once).
     static void RegisterTextures(vl::World& world);
     // A material of one colour, optionally textured by name.
-    static std::shared_ptr<vl::Material> Paint(const std::string& name, vl::Color color, const std::string& texture = {},
-                                               float tiling = 1);
+    static std::shared_ptr<vl::Material> Paint(const std::string& name, vl::Color color,
+                                               const std::string& texture = {}, float tiling = 1);
     // Adds a mesh renderer with the mesh and material to an entity.
-    static void Show(vl::Entity& entity, std::shared_ptr<vl::Mesh> mesh, std::shared_ptr<vl::Material> material);
+    static void Show(vl::Entity& entity, std::shared_ptr<vl::Mesh> mesh,
+                     std::shared_ptr<vl::Material> material);
 };

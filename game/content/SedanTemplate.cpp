@@ -63,8 +63,10 @@ Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, fl
                     const std::shared_ptr<vl::Mesh>& tyre, const std::shared_ptr<vl::Material>& rubber) {
     auto& e = child(holder, name, {0, kMountY, z});
     auto& axle = e.add<Qelv_Axle>();
-    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre, rubber);
-    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre, rubber);
+    auto& l =
+        makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre, rubber);
+    auto& r =
+        makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre, rubber);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
@@ -102,14 +104,16 @@ void SedanTemplate::Build(vl::Entity& root) {
 
     auto& models = child(root, "Models");
     // what the car looks like: a red body with a dark cabin over the collider's boxes
-    ContentMeshes::Show(child(models, "Body"),
-                        ContentMeshes::Boxes("Sedan Body", {{{0, 0.78f, 0}, {1.6f, 0.5f, 4.5f}, vl::Color::white()},
-                                                            {{0, 0.62f, 2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()},
-                                                            {{0, 0.62f, -2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()}}),
-                        ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1}));
-    ContentMeshes::Show(child(models, "Cabin"),
-                        ContentMeshes::Boxes("Sedan Cabin", {{{0, 1.3f, -0.25f}, {1.4f, 0.55f, 2.3f}, vl::Color::white()}}),
-                        ContentMeshes::Paint("Sedan Glass", {0.12f, 0.16f, 0.22f, 1}));
+    ContentMeshes::Show(
+        child(models, "Body"),
+        ContentMeshes::Boxes("Sedan Body", {{{0, 0.78f, 0}, {1.6f, 0.5f, 4.5f}, vl::Color::white()},
+                                            {{0, 0.62f, 2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()},
+                                            {{0, 0.62f, -2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()}}),
+        ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1}));
+    ContentMeshes::Show(
+        child(models, "Cabin"),
+        ContentMeshes::Boxes("Sedan Cabin", {{{0, 1.3f, -0.25f}, {1.4f, 0.55f, 2.3f}, vl::Color::white()}}),
+        ContentMeshes::Paint("Sedan Glass", {0.12f, 0.16f, 0.22f, 1}));
 
     auto& engine = child(root, "Qelv_Engine").add<Qelv_Engine>();
     engine.minEngineRPM = 800;

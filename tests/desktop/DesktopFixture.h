@@ -54,10 +54,10 @@ inline Rgb pixel(const vl::ImagePixels& img, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-#define VL_NEED_DISPLAY(fixture, ...)                                                                              \
-    if (!(fixture).open(__VA_ARGS__)) {                                                                           \
-        if (!::desktop_test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test starts Xvfb)";              \
-        return;                                                                                                    \
+#define VL_NEED_DISPLAY(fixture, ...)                                                                        \
+    if (!(fixture).open(__VA_ARGS__)) {                                                                      \
+        if (!::desktop_test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test starts Xvfb)";         \
+        return;                                                                                              \
     }
 
 } // namespace desktop_test
