@@ -32,6 +32,12 @@ struct UiScene {
     }
 };
 
+std::vector<vl::ui::TextRun> plain(std::string text) {
+    vl::ui::TextRun run;
+    run.text = std::move(text);
+    return {run};
+}
+
 // How many pixels in a box are brighter than the black background in the given channel.
 int lit(const vl::ImagePixels& img, int x0, int y0, int x1, int y1, int channel) {
     int n = 0;
@@ -64,11 +70,11 @@ TEST(UiDrawing, LabelTextIsDrawnInItsColourAndMeasuredByTheFont) {
 
     // real glyph advances: "W" is wider than "i", bold wider than regular
     const auto& metrics = vl::ui::textMetrics(t.world);
-    const float wide = metrics.measure({{"WWWW"}}, 24).x, narrow = metrics.measure({{"iiii"}}, 24).x;
+    const float wide = metrics.measure(plain("WWWW"), 24).x, narrow = metrics.measure(plain("iiii"), 24).x;
     EXPECT_GT(wide, 2.5f * narrow);
-    vl::ui::TextRun bold{"Lap 1/3"};
-    bold.bold = true;
-    EXPECT_GT(metrics.measure({bold}, 24).x, metrics.measure({{"Lap 1/3"}}, 24).x);
+    auto bold = plain("Lap 1/3");
+    bold[0].bold = true;
+    EXPECT_GT(metrics.measure(bold, 24).x, metrics.measure(plain("Lap 1/3"), 24).x);
     // the drawn text spans what the measure says (within a glyph's side bearing)
     int right = 0, left = 320;
     for (int x = 0; x < 320; ++x)
@@ -110,12 +116,12 @@ TEST(GlyphFonts, MeasuresLinesAndFallsBackWhenTheFontIsMissing) {
     std::string error;
     auto fonts = vl::desktop::GlyphFonts::open(vl::desktop::defaultFontFolder(), error);
     ASSERT_NE(fonts, nullptr) << error;
-    const auto one = fonts->measure({{"abc"}}, 20), two = fonts->measure({{"abc\nab"}}, 20);
+    const auto one = fonts->measure(plain("abc"), 20), two = fonts->measure(plain("abc\nab"), 20);
     EXPECT_FLOAT_EQ(two.x, one.x);
     EXPECT_FLOAT_EQ(two.y, 2 * one.y);
-    EXPECT_EQ(fonts->measure({{""}}, 20).x, 0);
+    EXPECT_EQ(fonts->measure(plain(""), 20).x, 0);
     // malformed UTF-8 measures as replacement characters, never past the end
-    EXPECT_GT(fonts->measure({{std::string("a\xE2\x82", 3)}}, 20).x, 0);
+    EXPECT_GT(fonts->measure(plain(std::string("a\xE2\x82", 3)), 20).x, 0);
     EXPECT_EQ(vl::desktop::decodeUtf8("\xC3\xA9t\xC3"), (std::u32string{0xE9, 't', 0xFFFD}));
     EXPECT_EQ(vl::desktop::GlyphFonts::open("/nonexistent", error), nullptr);
     EXPECT_NE(error.find("cannot read font"), std::string::npos);
