@@ -56,7 +56,7 @@ const dtObstacleAvoidanceParams& avoidanceParams() {
 
 struct NavAgent::State {
     std::shared_ptr<NavMesh> mesh; // the mesh the agent stands on
-    dtPathCorridor corridor;
+    std::unique_ptr<dtPathCorridor> corridor;
     bool placed = false;
     bool pathValid = false; // the corridor leads to the destination
     NavPathStatus status = NavPathStatus::Invalid;
@@ -67,8 +67,14 @@ struct NavAgent::State {
     NavPath path;
     bool pathDirty = true;
 
-    State() { corridor.init(NavSettings{}.maxPathPolygons); }
-    Vec3 position() const { return fromDt(corridor.getPos()); }
+    State() { resetCorridor(NavSettings{}.maxPathPolygons); }
+    // A corridor keeps the path storage it was first given: a new size needs a new corridor.
+    void resetCorridor(int maxPath) {
+        corridor = std::make_unique<dtPathCorridor>();
+        corridor->init(std::max(maxPath, 1));
+        unplace();
+    }
+    Vec3 position() const { return fromDt(corridor->getPos()); }
     void unplace() {
         placed = pathValid = false;
         status = NavPathStatus::Invalid;
@@ -132,8 +138,8 @@ const NavPath& NavAgent::path() const {
     s.path.corners.clear();
     s.path.status = pathStatus();
     if (s.path.status == NavPathStatus::Invalid || !s.mesh) return s.path;
-    s.mesh->impl().straighten(s.position(), fromDt(s.corridor.getTarget()), s.corridor.getPath(),
-                              s.corridor.getPathCount(), s.path.corners);
+    s.mesh->impl().straighten(s.position(), fromDt(s.corridor->getTarget()), s.corridor->getPath(),
+                              s.corridor->getPathCount(), s.path.corners);
     if (s.path.corners.empty()) s.path.status = NavPathStatus::Invalid;
     return s.path;
 }
@@ -146,8 +152,7 @@ NavMesh* NavAgent::currentMesh() {
     State& s = *state_;
     if (mesh != s.mesh) {
         s.mesh = std::move(mesh);
-        s.corridor.init(std::max(s.mesh->settings().maxPathPolygons, 1));
-        s.unplace();
+        s.resetCorridor(s.mesh->settings().maxPathPolygons);
     }
     return s.mesh.get();
 }
@@ -160,7 +165,7 @@ bool NavAgent::place(Vec3 point) {
         return false;
     }
     const auto at = toDt(p.point);
-    s.corridor.reset(p.polygon, at.data());
+    s.corridor->reset(p.polygon, at.data());
     s.placed = true;
     s.pathValid = false;
     s.pathDirty = true;
@@ -171,14 +176,14 @@ bool NavAgent::plan() {
     State& s = *state_;
     s.sincePlan = 0;
     NavMesh::Impl& m = s.mesh->impl();
-    const navdetail::Placement start{s.corridor.getFirstPoly(), s.position()};
+    const navdetail::Placement start{s.corridor->getFirstPoly(), s.position()};
     Vec3 end;
     int count = 0;
     s.status = m.searchPath(start, m.place(destination_), end, count);
     s.pathValid = s.status != NavPathStatus::Invalid;
     if (s.pathValid) {
         const auto e = toDt(end);
-        s.corridor.setCorridor(e.data(), m.polygons.data(), count);
+        s.corridor->setCorridor(e.data(), m.polygons.data(), count);
         s.planned = destination_;
     }
     refreshSteering();
@@ -194,12 +199,16 @@ void NavAgent::refreshSteering() {
         float verts[steeringCorners * 3];
         unsigned char flags[steeringCorners];
         dtPolyRef refs[steeringCorners];
-        const int n = s.corridor.findCorners(verts, flags, refs, steeringCorners, m.query.get(), &m.filter);
+        const int n = s.corridor->findCorners(verts, flags, refs, steeringCorners, m.query.get(), &m.filter);
         if (n > 0) {
             const Vec3 toNext = flat(fromDt(verts) - s.position());
-            const bool last = (flags[0] & DT_STRAIGHTPATH_END) != 0;
-            if (!last || toNext.length() > std::max(stoppingDistance_, 0.01f))
-                s.desired = toNext.normalized() * speed_;
+            float speed = speed_;
+            if (flags[0] & DT_STRAIGHTPATH_END) {
+                // Slow down to stop at the end: no faster than the braking distance allows.
+                const float left = toNext.length() - stoppingDistance_;
+                speed = left <= 0.01f ? 0 : std::min(speed, std::sqrt(2 * acceleration_ * left));
+            }
+            s.desired = toNext.normalized() * speed;
         }
     }
     s.steer = s.desired;
@@ -216,7 +225,7 @@ void NavAgent::followEntity() {
     }
     NavMesh::Impl& m = s.mesh->impl();
     const auto target = toDt(e);
-    s.corridor.movePosition(target.data(), m.query.get(), &m.filter);
+    s.corridor->movePosition(target.data(), m.query.get(), &m.filter);
     if (flat(s.position() - e).length() <= std::max(radius_, 0.5f)) return;
     // Carried where the corridor cannot follow (through a wall, or far): start again there.
     if (place(e) && hasDestination_) plan();
@@ -252,7 +261,7 @@ void NavAgent::move(float dt) {
     if (s.velocity.lengthSquared() > 1e-10f) {
         NavMesh::Impl& m = s.mesh->impl();
         const auto next = toDt(s.position() + s.velocity * dt);
-        s.corridor.movePosition(next.data(), m.query.get(), &m.filter);
+        s.corridor->movePosition(next.data(), m.query.get(), &m.filter);
     }
     writeEntity(dt);
     refreshSteering();
@@ -293,8 +302,8 @@ bool NavAgent::setDestination(Vec3 point) {
     if (s.pathValid && s.status == NavPathStatus::Complete && flat(point - s.planned).length() < 2 * radius_ + 1) {
         NavMesh::Impl& m = s.mesh->impl();
         const auto target = toDt(point);
-        s.corridor.moveTargetPosition(target.data(), m.query.get(), &m.filter);
-        const Vec3 reached = fromDt(s.corridor.getTarget());
+        s.corridor->moveTargetPosition(target.data(), m.query.get(), &m.filter);
+        const Vec3 reached = fromDt(s.corridor->getTarget());
         if (flat(reached - point).length() < 0.01f && std::fabs(reached.y - point.y) <= m.settings.searchExtents.y) {
             s.planned = point;
             refreshSteering();

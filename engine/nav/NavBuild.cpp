@@ -66,7 +66,25 @@ struct Grid {
     float originX = 0, originZ = 0, minY = 0, maxY = 0;
     float tileWorld = 0;
     int tilesX = 0, tilesZ = 0;
+    bool clipped = false; // the area setting cuts the build (the last tiles reach past it)
+    Bounds area;
 };
+
+// Takes the walkable surface outside the area out of the tile.
+void clipToArea(rcCompactHeightfield& chf, const Bounds& area) {
+    const Vec3 lo = area.min(), hi = area.max();
+    for (int z = 0; z < chf.height; ++z)
+        for (int x = 0; x < chf.width; ++x) {
+            const float wx = chf.bmin[0] + (static_cast<float>(x) + 0.5f) * chf.cs;
+            const float wz = chf.bmin[2] + (static_cast<float>(z) + 0.5f) * chf.cs;
+            const bool column = wx >= lo.x && wx <= hi.x && wz >= lo.z && wz <= hi.z;
+            const rcCompactCell& cell = chf.cells[x + z * chf.width];
+            for (unsigned i = cell.index, end = cell.index + cell.count; i < end; ++i) {
+                const float wy = chf.bmin[1] + static_cast<float>(chf.spans[i].y) * chf.ch;
+                if (!column || wy < lo.y || wy > hi.y) chf.areas[i] = RC_NULL_AREA;
+            }
+        }
+}
 
 bool isEmpty(const Bounds& b) {
     return b.extents.x <= 0 || b.extents.z <= 0;
@@ -132,6 +150,7 @@ TileData buildTile(const NavGeometry& geometry, const NavSettings& settings, con
     if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
         return fail("compacting");
     solid.reset();
+    if (grid.clipped) clipToArea(*compact, grid.area);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return fail("eroding");
     if (!rcBuildDistanceField(&ctx, *compact)) return fail("distance field");
     if (!rcBuildRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
@@ -207,10 +226,13 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavSe
         region = Bounds::fromMinMax(lo, max(lo, hi));
     }
     m.bounds = region;
+    const bool clipped = !isEmpty(settings.area);
     if (geometry.empty() || isEmpty(region)) return finish();
 
     Grid grid;
     grid.base = configFor(settings);
+    grid.clipped = clipped;
+    grid.area = settings.area;
     grid.tileWorld = static_cast<float>(grid.base.tileSize) * grid.base.cs;
     grid.originX = region.min().x;
     grid.originZ = region.min().z;
