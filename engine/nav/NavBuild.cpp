@@ -98,8 +98,8 @@ rcConfig configFor(const NavSettings& s) {
     c.walkableHeight = std::max(static_cast<int>(std::ceil(s.agentHeight / c.ch)), 3);
     c.walkableClimb = std::max(static_cast<int>(std::floor(s.walkableClimb / c.ch)), 0);
     c.walkableRadius = std::max(static_cast<int>(std::ceil(s.agentRadius / c.cs)), 0);
-    c.maxEdgeLen = static_cast<int>(s.maxEdgeLength / c.cs);
-    c.maxSimplificationError = s.maxSimplificationError;
+    c.maxEdgeLen = static_cast<int>(std::max(s.maxEdgeLength, 0.0f) / c.cs);
+    c.maxSimplificationError = std::max(s.maxSimplificationError, 0.0f) / c.cs;
     c.minRegionArea = static_cast<int>(s.minRegionArea / (c.cs * c.cs));
     c.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (c.cs * c.cs));
     c.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
@@ -310,6 +310,7 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavSe
         ++m.stats.tiles;
         m.stats.polygons += t.polygons;
     }
+    m.findIslands();
     m.query.reset(dtAllocNavMeshQuery());
     if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), std::clamp(settings.maxSearchNodes, 16, 65535)))) {
         if (log) log->error("Navigation mesh: the query could not be set up");

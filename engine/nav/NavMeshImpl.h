@@ -45,6 +45,38 @@ struct NavMesh::Impl {
     dtQueryFilter filter;
     std::vector<dtPolyRef> polygons;      // path scratch
     std::vector<float> straight;          // straight-path scratch, x y z per corner
+    // Island (set of polygons joined by links) of each polygon, [tile index][polygon index].
+    std::vector<std::vector<int>> islands;
+    std::vector<std::vector<dtPolyRef>> islandPolygons; // each island's polygons
+
+    // Flat polygon numbering for the path search: tile index → first number; number → polygon.
+    std::vector<int> tileBase;
+    std::vector<dtPolyRef> polygonOf;
+    // The path search's per-polygon state, valid where `stamp` equals the search's number.
+    struct SearchNode {
+        float cost = 0, total = 0;
+        int parent = -1;
+        unsigned stamp = 0;
+        bool closed = false;
+        std::array<float, 3> at{};
+    };
+    std::vector<SearchNode> nodes;
+    std::vector<std::pair<float, int>> open;
+    unsigned searchNumber = 0;
+
+    int numberOf(dtPolyRef polygon) const;
+    // A* from `start` toward `end` over the polygons' links, with the distance to the end
+    // weighted by settings.pathSearchWeight. Fills `polygons` from the start; returns whether
+    // the end polygon was reached (else the path leads to the polygon nearest the end).
+    bool astar(const navdetail::Placement& start, const navdetail::Placement& end, int& count);
+
+    // Labels the islands; run once the tiles are in.
+    void findIslands();
+    // The polygon's island, -1 for a stale reference.
+    int islandOf(dtPolyRef polygon) const;
+    // The point of `island` nearest `point`: the search box grows until it holds a polygon of
+    // the island.
+    navdetail::Placement nearestOnIsland(int island, Vec3 point);
 
     // Nearest polygon within the search box around `point`; polygon 0 when none.
     navdetail::Placement place(Vec3 point, Vec3 extents);

@@ -18,7 +18,9 @@ struct NavSettings {
     // The agent the mesh is built for.
     float agentRadius = 1.0f;
     float agentHeight = 2.0f;
-    // Steepest walkable surface, and the highest step an agent climbs.
+    // Steepest walkable surface, and the highest step an agent climbs. Neighbouring cells of a
+    // slope must differ by less than half the climb, so a slope is walkable only up to
+    // atan(walkableClimb / (2 × cellSize)) as well (27° for the defaults).
     float walkableSlope = 45.0f;
     float walkableClimb = 0.5f;
 
@@ -26,14 +28,15 @@ struct NavSettings {
     float cellSize = 0.5f;
     float cellHeight = 0.25f;
     // Cells per tile edge (tiles are built in parallel and searched as one mesh).
-    int tileSize = 128;
+    int tileSize = 256;
     // Islands of walkable surface smaller than this (m²) are dropped; regions smaller than
     // `mergeRegionArea` merge into their neighbours.
     float minRegionArea = 8.0f;
     float mergeRegionArea = 20.0f;
-    // Outline simplification: longest edge and largest deviation from the voxel outline.
-    float maxEdgeLength = 12.0f;
-    float maxSimplificationError = 1.3f;
+    // Outline simplification: longest polygon edge (0: no limit) and largest deviation from the
+    // voxel outline. Fewer, larger polygons make path searches shorter.
+    float maxEdgeLength = 40.0f;
+    float maxSimplificationError = 1.0f;
     // Height detail: sample spacing (cells) and largest height error (cell heights).
     float detailSampleDistance = 6.0f;
     float detailSampleMaxError = 1.0f;
@@ -45,6 +48,9 @@ struct NavSettings {
     Vec3 searchExtents{2.0f, 4.0f, 2.0f};
     // Search nodes of a path query (a longer search returns a partial path).
     int maxSearchNodes = 4096;
+    // Weight of the distance still to go in the path search: 1 finds the shortest path over the
+    // polygons; more searches fewer polygons for paths at most that much longer.
+    float pathSearchWeight = 1.5f;
     // Longest path, in polygons.
     int maxPathPolygons = 1024;
 };

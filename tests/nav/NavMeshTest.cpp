@@ -45,6 +45,32 @@ TEST_F(NavMeshTest, PointsOffTheMeshAndUnreachableIslands) {
     ASSERT_EQ(partial.status, NavPathStatus::Partial);
     EXPECT_LT(partial.corners.back().z, 20.0f);
     EXPECT_GT(partial.corners.back().z, 17.0f);
+    // And from the island back: to the island's edge nearest the slab.
+    NavPath back = mesh().findPath({0, 0, 40}, {0, 0, 8});
+    ASSERT_EQ(back.status, NavPathStatus::Partial);
+    EXPECT_GT(back.corners.back().z, 35.0f);
+    EXPECT_LT(back.corners.back().z, 38.0f);
+}
+
+TEST_F(NavMeshTest, ShortestWayRoundIsTakenWithoutSearchWeight) {
+    ground();
+    staticBox("Wall", {-4, 1.5f, 0}, {20, 3, 1}); // ends at x = -14 and x = 6
+    nav::settings(t.world).pathSearchWeight = 1;
+    NavPath path = mesh().findPath({0, 0, -8}, {0, 0, 8});
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    for (Vec3 c : path.corners)
+        EXPECT_GT(c.x, -0.01f) << "round the near end";
+    EXPECT_LT(path.length(), 2 * std::hypot(8.0f, 8.0f));
+}
+
+TEST_F(NavMeshTest, PathLongerThanTheLimitKeepsItsStart) {
+    ground();
+    wall();
+    nav::settings(t.world).maxPathPolygons = 3;
+    NavPath path = mesh().findPath({0, 0, -8}, {0, 0, 8});
+    ASSERT_EQ(path.status, NavPathStatus::Partial);
+    EXPECT_LT(flatDistance(path.corners.front(), {0, 0, -8}), 0.3f);
+    EXPECT_GT(flatDistance(path.corners.back(), {0, 0, 8}), 1.0f);
 }
 
 struct ClimbCase {
