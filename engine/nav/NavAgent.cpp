@@ -34,23 +34,9 @@ float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-const dtObstacleAvoidanceParams& avoidanceParams() {
-    static const dtObstacleAvoidanceParams p = [] {
-        dtObstacleAvoidanceParams q{};
-        q.velBias = 0.4f;
-        q.weightDesVel = 2.0f;
-        q.weightCurVel = 0.75f;
-        q.weightSide = 0.75f;
-        q.weightToi = 2.5f;
-        q.horizTime = avoidanceHorizon;
-        q.gridSize = 33;
-        q.adaptiveDivs = 7;
-        q.adaptiveRings = 2;
-        q.adaptiveDepth = 5;
-        return q;
-    }();
-    return p;
-}
+// Weights of the sampled avoidance (bias to the desired velocity, to the current one, to one
+// side, against early collisions), its horizon, and the adaptive sampling pattern.
+constexpr dtObstacleAvoidanceParams avoidanceParams{0.4f, 2.0f, 0.75f, 0.75f, 2.5f, avoidanceHorizon, 33, 7, 2, 5};
 
 } // namespace
 
@@ -284,7 +270,7 @@ void NavAgent::avoid(const std::vector<NavAgent*>& agents, dtObstacleAvoidanceQu
     if (query.getObstacleCircleCount() == 0) return;
     const auto p = toDt(at), v = toDt(s.velocity), d = toDt(s.desired);
     float chosen[3];
-    query.sampleVelocityAdaptive(p.data(), radius_, speed_, v.data(), d.data(), chosen, &avoidanceParams(), nullptr);
+    query.sampleVelocityAdaptive(p.data(), radius_, speed_, v.data(), d.data(), chosen, &avoidanceParams, nullptr);
     s.steer = flat(fromDt(chosen));
 }
 

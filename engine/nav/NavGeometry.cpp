@@ -32,6 +32,10 @@ Vec3 vertexAt(const NavTriangles& t, int i) {
     return {t.vertices[3 * i], t.vertices[3 * i + 1], t.vertices[3 * i + 2]};
 }
 
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 void pushVertex(NavTriangles& t, Vec3 v) {
     t.vertices.insert(t.vertices.end(), {v.x, v.y, v.z});
 }
@@ -120,6 +124,7 @@ void NavGeometry::addBox(const Mat4& toWorld, Vec3 center, Vec3 size) {
         p.triangles.indices.insert(p.triangles.indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     }
     p.bounds = boundsOf(p.triangles);
+    if (!finite(p.bounds.center) || !finite(p.bounds.extents)) return; // a broken transform
     parts_.push_back(std::move(p));
 }
 
@@ -130,6 +135,8 @@ void NavGeometry::addMesh(const Mat4& toWorld, std::span<const Vec3> vertices,
         pushVertex(p.triangles, toWorld.multiplyPoint3x4(v));
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size())
+            continue;
+        if (!finite(vertices[indices[i]]) || !finite(vertices[indices[i + 1]]) || !finite(vertices[indices[i + 2]]))
             continue;
         p.triangles.indices.insert(p.triangles.indices.end(), {static_cast<int>(indices[i]), static_cast<int>(indices[i + 1]),
                                                                static_cast<int>(indices[i + 2])});

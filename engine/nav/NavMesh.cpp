@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vl {
 
@@ -27,7 +28,7 @@ Bounds NavMesh::bounds() const {
 
 Placement NavMesh::Impl::place(Vec3 point, Vec3 extents) {
     Placement p;
-    if (!query) return p;
+    if (!query || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return p;
     const auto c = toDt(point), e = toDt(extents);
     float nearest[3];
     if (dtStatusFailed(query->findNearestPoly(c.data(), e.data(), &filter, &p.polygon, nearest)) || !p.polygon)

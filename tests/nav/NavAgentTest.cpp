@@ -92,6 +92,10 @@ TEST_F(NavAgentTest, OffMeshDestinationIsReported) {
     EXPECT_LT(flatDistance(a.position(), {0, 0, -8}), 0.2f); // stands still
     EXPECT_TRUE(a.setDestination({0, 0, 8}));
     EXPECT_EQ(a.pathStatus(), NavPathStatus::Complete);
+    const float nan = std::nanf("");
+    EXPECT_FALSE(a.setDestination({nan, 0, 0}));
+    EXPECT_FALSE(a.warp({0, nan, 0}));
+    EXPECT_EQ(a.pathStatus(), NavPathStatus::Invalid);
 }
 
 TEST_F(NavAgentTest, AgentOffTheMeshPlansOnceItIsCarriedBack) {
