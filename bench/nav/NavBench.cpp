@@ -63,7 +63,8 @@ Scenery buildScene(vl::World& world, vl::Random& random) {
         vl::Vec3 at{random.range(-480.0f, 480.0f), 0, random.range(-480.0f, 480.0f)};
         at.y = s.terrain->sampleHeight(at) + size.y * 0.5f - 1;
         vl::Entity& e = world.createEntity("Box");
-        e.transform().setPositionAndRotation(at, vl::Quat::angleAxis(random.range(0.0f, 360.0f), vl::Vec3::up()));
+        e.transform().setPositionAndRotation(at,
+                                             vl::Quat::angleAxis(random.range(0.0f, 360.0f), vl::Vec3::up()));
         e.add<vl::BoxShape>(size);
     }
     return s;
@@ -96,8 +97,8 @@ int main(int argc, char** argv) {
     vl::NavMesh& mesh = vl::nav::rebuild(world.activeScene());
     const double buildMs = microseconds(Clock::now() - built) / 1000.0;
     const auto& stats = mesh.stats();
-    std::printf("navmesh_tiles: %d\nnavmesh_polygons: %d\nnavmesh_build_ms: %.1f\n", stats.tiles, stats.polygons,
-                buildMs);
+    std::printf("navmesh_tiles: %d\nnavmesh_polygons: %d\nnavmesh_build_ms: %.1f\n", stats.tiles,
+                stats.polygons, buildMs);
 
     std::vector<double> times;
     times.reserve(pairs);

@@ -36,7 +36,8 @@ float finiteOr(float v, float fallback) {
 
 // Weights of the sampled avoidance (bias to the desired velocity, to the current one, to one
 // side, against early collisions), its horizon, and the adaptive sampling pattern.
-constexpr dtObstacleAvoidanceParams avoidanceParams{0.4f, 2.0f, 0.75f, 0.75f, 2.5f, avoidanceHorizon, 33, 7, 2, 5};
+constexpr dtObstacleAvoidanceParams avoidanceParams{0.4f, 2.0f, 0.75f, 0.75f, 2.5f, avoidanceHorizon,
+                                                    33,   7,    2,     5};
 
 } // namespace
 
@@ -270,7 +271,8 @@ void NavAgent::avoid(const std::vector<NavAgent*>& agents, dtObstacleAvoidanceQu
     if (query.getObstacleCircleCount() == 0) return;
     const auto p = toDt(at), v = toDt(s.velocity), d = toDt(s.desired);
     float chosen[3];
-    query.sampleVelocityAdaptive(p.data(), radius_, speed_, v.data(), d.data(), chosen, &avoidanceParams, nullptr);
+    query.sampleVelocityAdaptive(p.data(), radius_, speed_, v.data(), d.data(), chosen, &avoidanceParams,
+                                 nullptr);
     s.steer = flat(fromDt(chosen));
 }
 
@@ -285,12 +287,14 @@ bool NavAgent::setDestination(Vec3 point) {
     }
     if (s.pathValid && (point - s.planned).lengthSquared() < 1e-6f) return true;
     // A destination that moved a little: slide the corridor's end after it.
-    if (s.pathValid && s.status == NavPathStatus::Complete && flat(point - s.planned).length() < 2 * radius_ + 1) {
+    if (s.pathValid && s.status == NavPathStatus::Complete &&
+        flat(point - s.planned).length() < 2 * radius_ + 1) {
         NavMesh::Impl& m = s.mesh->impl();
         const auto target = toDt(point);
         s.corridor->moveTargetPosition(target.data(), m.query.get(), &m.filter);
         const Vec3 reached = fromDt(s.corridor->getTarget());
-        if (flat(reached - point).length() < 0.01f && std::fabs(reached.y - point.y) <= m.settings.searchExtents.y) {
+        if (flat(reached - point).length() < 0.01f &&
+            std::fabs(reached.y - point.y) <= m.settings.searchExtents.y) {
             s.planned = point;
             refreshSteering();
             return true;

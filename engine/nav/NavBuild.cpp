@@ -28,7 +28,8 @@ template <class T, void (*F)(T*)> struct Freer {
     void operator()(T* p) const { F(p); }
 };
 using HeightfieldPtr = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
-using CompactPtr = std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using CompactPtr =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContoursPtr = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
 using PolyMeshPtr = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
 using DetailPtr = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
@@ -42,7 +43,8 @@ struct TileData {
     TileData() = default;
     TileData(const TileData&) = delete;
     TileData& operator=(const TileData&) = delete;
-    TileData(TileData&& o) noexcept : data(o.data), size(o.size), polygons(o.polygons), error(std::move(o.error)) {
+    TileData(TileData&& o) noexcept
+        : data(o.data), size(o.size), polygons(o.polygons), error(std::move(o.error)) {
         o.data = nullptr;
     }
     TileData& operator=(TileData&& o) noexcept {
@@ -134,13 +136,14 @@ TileData buildTile(const NavGeometry& geometry, const NavSettings& settings, con
     };
 
     HeightfieldPtr solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("voxel grid");
     areas.assign(static_cast<std::size_t>(tris.triangleCount()), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, tris.vertices.data(), tris.vertexCount(),
                             tris.indices.data(), tris.triangleCount(), areas.data());
-    if (!rcRasterizeTriangles(&ctx, tris.vertices.data(), tris.vertexCount(), tris.indices.data(), areas.data(),
-                              tris.triangleCount(), *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, tris.vertices.data(), tris.vertexCount(), tris.indices.data(),
+                              areas.data(), tris.triangleCount(), *solid, cfg.walkableClimb))
         return fail("rasterising");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -163,8 +166,8 @@ TileData buildTile(const NavGeometry& geometry, const NavSettings& settings, con
     PolyMeshPtr poly(rcAllocPolyMesh());
     if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return fail("polygons");
     DetailPtr detail(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&ctx, *poly, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *compact, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail))
         return fail("height detail");
     if (poly->npolys == 0) return out;
     if (poly->nverts >= 0xffff) return fail("polygons (too many vertices for one tile)");
@@ -251,8 +254,9 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavSe
 
     // Tiles on worker threads, each with its own scratch; results kept in tile order.
     std::vector<TileData> tiles(static_cast<std::size_t>(tileCount));
-    int threads = settings.buildThreads > 0 ? settings.buildThreads
-                                            : static_cast<int>(std::min(std::thread::hardware_concurrency(), 8u));
+    int threads = settings.buildThreads > 0
+                      ? settings.buildThreads
+                      : static_cast<int>(std::min(std::thread::hardware_concurrency(), 8u));
     threads = std::clamp(threads, 1, tileCount);
     std::atomic<int> next{0};
     auto work = [&] {
@@ -312,7 +316,8 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavSe
     }
     m.findIslands();
     m.query.reset(dtAllocNavMeshQuery());
-    if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), std::clamp(settings.maxSearchNodes, 16, 65535)))) {
+    if (!m.query ||
+        dtStatusFailed(m.query->init(m.mesh.get(), std::clamp(settings.maxSearchNodes, 16, 65535)))) {
         if (log) log->error("Navigation mesh: the query could not be set up");
         m.query.reset();
     }

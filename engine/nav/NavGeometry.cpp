@@ -43,7 +43,8 @@ void pushVertex(NavTriangles& t, Vec3 v) {
 // Turns every triangle whose face points down (by cross(b - a, c - a)) over.
 void faceUp(NavTriangles& t) {
     for (std::size_t i = 0; i + 2 < t.indices.size(); i += 3) {
-        const Vec3 a = vertexAt(t, t.indices[i]), b = vertexAt(t, t.indices[i + 1]), c = vertexAt(t, t.indices[i + 2]);
+        const Vec3 a = vertexAt(t, t.indices[i]), b = vertexAt(t, t.indices[i + 1]),
+                   c = vertexAt(t, t.indices[i + 2]);
         if (cross(b - a, c - a).y < 0) std::swap(t.indices[i + 1], t.indices[i + 2]);
     }
 }
@@ -117,7 +118,8 @@ void NavGeometry::addBox(const Mat4& toWorld, Vec3 center, Vec3 size) {
     static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     for (const auto& f : faces) {
-        const Vec3 a = vertexAt(p.triangles, f[0]), b = vertexAt(p.triangles, f[1]), c = vertexAt(p.triangles, f[2]);
+        const Vec3 a = vertexAt(p.triangles, f[0]), b = vertexAt(p.triangles, f[1]),
+                   c = vertexAt(p.triangles, f[2]);
         const Vec3 outward = (a + c) * 0.5f - mid;
         const bool flip = dot(cross(b - a, c - a), outward) < 0;
         const int q[4] = {f[0], flip ? f[3] : f[1], f[2], flip ? f[1] : f[3]};
@@ -134,12 +136,15 @@ void NavGeometry::addMesh(const Mat4& toWorld, std::span<const Vec3> vertices,
     for (Vec3 v : vertices)
         pushVertex(p.triangles, toWorld.multiplyPoint3x4(v));
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size())
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size())
             continue;
-        if (!finite(vertices[indices[i]]) || !finite(vertices[indices[i + 1]]) || !finite(vertices[indices[i + 2]]))
+        if (!finite(vertices[indices[i]]) || !finite(vertices[indices[i + 1]]) ||
+            !finite(vertices[indices[i + 2]]))
             continue;
-        p.triangles.indices.insert(p.triangles.indices.end(), {static_cast<int>(indices[i]), static_cast<int>(indices[i + 1]),
-                                                               static_cast<int>(indices[i + 2])});
+        p.triangles.indices.insert(p.triangles.indices.end(),
+                                   {static_cast<int>(indices[i]), static_cast<int>(indices[i + 1]),
+                                    static_cast<int>(indices[i + 2])});
     }
     if (p.triangles.indices.empty()) return;
     faceUp(p.triangles);
@@ -165,7 +170,8 @@ void NavGeometry::addHeightfield(const TerrainMap& map, Vec3 corner, Quat rotati
     f.rotation = rotation;
     Bounds b = Bounds::fromMinMax(corner + rotation * Vec3{0, lo, 0}, corner + rotation * Vec3{0, lo, 0});
     for (int i = 0; i < 8; ++i)
-        b.encapsulate(corner + rotation * Vec3{(i & 1) ? size.x : 0, (i & 2) ? hi : lo, (i & 4) ? size.z : 0});
+        b.encapsulate(corner +
+                      rotation * Vec3{(i & 1) ? size.x : 0, (i & 2) ? hi : lo, (i & 4) ? size.z : 0});
     f.bounds = b;
     fields_.push_back(std::move(f));
 }

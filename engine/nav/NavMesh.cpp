@@ -31,7 +31,8 @@ Placement NavMesh::Impl::place(Vec3 point, Vec3 extents) {
     if (!query || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return p;
     const auto c = toDt(point), e = toDt(extents);
     float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(c.data(), e.data(), &filter, &p.polygon, nearest)) || !p.polygon)
+    if (dtStatusFailed(query->findNearestPoly(c.data(), e.data(), &filter, &p.polygon, nearest)) ||
+        !p.polygon)
         return {};
     p.point = fromDt(nearest);
     return p;
@@ -75,7 +76,8 @@ void NavMesh::Impl::findIslands() {
                     const dtPolyRef other = t->links[k].ref;
                     unsigned salt = 0, it = 0, ip = 0;
                     m.decodePolyId(other, salt, it, ip);
-                    if (!other || it >= islands.size() || ip >= islands[it].size() || islands[it][ip] >= 0) continue;
+                    if (!other || it >= islands.size() || ip >= islands[it].size() || islands[it][ip] >= 0)
+                        continue;
                     islands[it][ip] = id;
                     open.push_back(other);
                 }
@@ -96,7 +98,8 @@ namespace {
 // Keeps the polygon of one island nearest a point among those a box query touches.
 class NearestOnIsland : public dtPolyQuery {
 public:
-    NearestOnIsland(NavMesh::Impl& mesh, int island, const float* point) : mesh_(mesh), island_(island), point_(point) {}
+    NearestOnIsland(NavMesh::Impl& mesh, int island, const float* point)
+        : mesh_(mesh), island_(island), point_(point) {}
     void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
         for (int i = 0; i < count; ++i) {
             if (mesh_.islandOf(refs[i]) != island_) continue;
@@ -211,7 +214,9 @@ bool NavMesh::Impl::astar(const Placement& start, const Placement& end, int& cou
     float bestLeft = distance3(s.at.data(), goal.data());
     open.clear();
     open.emplace_back(0.0f, first);
-    auto later = [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; };
+    auto later = [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
+        return a.first > b.first;
+    };
     bool reached = false;
     while (!open.empty()) {
         std::pop_heap(open.begin(), open.end(), later);
@@ -237,7 +242,8 @@ bool NavMesh::Impl::astar(const Placement& start, const Placement& end, int& cou
             const dtMeshTile* otherTile = nullptr;
             const dtPoly* otherPoly = nullptr;
             m.getTileAndPolyByRefUnsafe(link.ref, &otherTile, &otherPoly);
-            if ((otherPoly->flags & filter.getIncludeFlags()) == 0 || (otherPoly->flags & filter.getExcludeFlags()) != 0)
+            if ((otherPoly->flags & filter.getIncludeFlags()) == 0 ||
+                (otherPoly->flags & filter.getExcludeFlags()) != 0)
                 continue;
             if (!seen && used >= budget) continue;
             const std::array<float, 3> where = seen ? o.at : portalMiddle(tile, poly, link);
@@ -282,8 +288,8 @@ void NavMesh::Impl::straighten(Vec3 from, Vec3 to, const dtPolyRef* path, int co
     straight.resize(static_cast<std::size_t>(maxCorners) * 3);
     const auto s = toDt(from), t = toDt(to);
     int n = 0;
-    if (dtStatusFailed(query->findStraightPath(s.data(), t.data(), path, count, straight.data(), nullptr, nullptr,
-                                               &n, maxCorners)))
+    if (dtStatusFailed(query->findStraightPath(s.data(), t.data(), path, count, straight.data(), nullptr,
+                                               nullptr, &n, maxCorners)))
         return;
     for (int i = 0; i < n; ++i)
         out.push_back(fromDt(&straight[3 * static_cast<std::size_t>(i)]));

@@ -17,9 +17,9 @@ class Log;
 class NavGeometry;
 
 struct NavBuildStats {
-    int tiles = 0;         // tiles holding polygons
+    int tiles = 0; // tiles holding polygons
     int polygons = 0;
-    int failedTiles = 0;   // tiles whose build failed (each logged)
+    int failedTiles = 0; // tiles whose build failed (each logged)
     double milliseconds = 0;
 };
 

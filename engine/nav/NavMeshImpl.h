@@ -43,8 +43,8 @@ struct NavMesh::Impl {
     std::unique_ptr<dtNavMesh, navdetail::FreeMesh> mesh;
     std::unique_ptr<dtNavMeshQuery, navdetail::FreeQuery> query;
     dtQueryFilter filter;
-    std::vector<dtPolyRef> polygons;      // path scratch
-    std::vector<float> straight;          // straight-path scratch, x y z per corner
+    std::vector<dtPolyRef> polygons; // path scratch
+    std::vector<float> straight;     // straight-path scratch, x y z per corner
     // Island (set of polygons joined by links) of each polygon, [tile index][polygon index].
     std::vector<std::vector<int>> islands;
     std::vector<std::vector<dtPolyRef>> islandPolygons; // each island's polygons

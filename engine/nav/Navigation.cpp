@@ -23,8 +23,8 @@ std::shared_ptr<NavMesh> buildFor(Scene& scene, const NavSettings& settings) {
     auto mesh = NavMesh::build(NavGeometry::fromScene(scene, settings.layers), settings, &world.log());
     const auto& s = mesh->stats();
     world.log().message("Navigation mesh for " + scene.name() + ": " + std::to_string(s.tiles) + " tiles, " +
-                     std::to_string(s.polygons) + " polygons in " + std::to_string(static_cast<int>(s.milliseconds)) +
-                     " ms");
+                        std::to_string(s.polygons) + " polygons in " +
+                        std::to_string(static_cast<int>(s.milliseconds)) + " ms");
     scene.services().obtain<SceneNavMesh>().mesh = mesh;
     return mesh;
 }

@@ -44,7 +44,9 @@ protected:
         e.add<BoxShape>(size);
         return e;
     }
-    Entity& ground(Vec3 center = {0, -0.5f, 0}, Vec3 size = {40, 1, 40}) { return staticBox("Ground", center, size); }
+    Entity& ground(Vec3 center = {0, -0.5f, 0}, Vec3 size = {40, 1, 40}) {
+        return staticBox("Ground", center, size);
+    }
     Entity& wall() { return staticBox("Wall", {0, 1.5f, 0}, {2 * wallHalfLength, 3, 2 * wallHalfThickness}); }
     NavMesh& mesh() { return nav::mesh(t.world.activeScene()); }
 
