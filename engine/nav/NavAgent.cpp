@@ -254,13 +254,33 @@ void NavAgent::move(float dt) {
     refreshSteering();
 }
 
-void NavAgent::avoid(const std::vector<NavAgent*>& agents, dtObstacleAvoidanceQuery& query) {
+void NavAgent::avoidAll(const std::vector<NavAgent*>& agents, std::vector<std::pair<float, NavAgent*>>& byX,
+                        dtObstacleAvoidanceQuery& query) {
+    byX.clear();
+    float farthest = 0; // the largest reach any agent adds to a pair
+    for (auto* a : agents) {
+        if (!a->state_->placed) continue;
+        byX.emplace_back(a->state_->position().x, a);
+        farthest = std::max(farthest, a->radius_ + a->state_->velocity.length() * avoidanceHorizon);
+    }
+    std::sort(byX.begin(), byX.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (auto& [x, a] : byX) {
+        const float half = a->radius_ + a->speed_ * avoidanceHorizon + farthest;
+        const auto from = std::lower_bound(byX.begin(), byX.end(), x - half,
+                                           [](const auto& e, float v) { return e.first < v; });
+        const auto to =
+            std::upper_bound(from, byX.end(), x + half, [](float v, const auto& e) { return v < e.first; });
+        a->avoid({from, to}, query);
+    }
+}
+
+void NavAgent::avoid(std::span<const std::pair<float, NavAgent*>> near, dtObstacleAvoidanceQuery& query) {
     State& s = *state_;
     if (!s.placed || !s.pathValid || s.desired.lengthSquared() == 0) return;
     query.reset();
     const Vec3 at = s.position();
-    for (auto* other : agents) {
-        if (other == this || !other->state_->placed || other->priority_ > priority_) continue;
+    for (const auto& [x, other] : near) {
+        if (other == this || other->priority_ > priority_) continue;
         const State& o = *other->state_;
         const Vec3 there = o.position();
         const float reach = radius_ + other->radius_ + (speed_ + o.velocity.length()) * avoidanceHorizon;

@@ -17,6 +17,8 @@
 #include "engine/nav/NavPath.h"
 
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 class dtObstacleAvoidanceQuery;
@@ -98,7 +100,11 @@ private:
     friend class NavSystem;
     // The world's navigation step (first the move, then avoidance for the next one).
     void move(float dt);
-    void avoid(const std::vector<NavAgent*>& agents, dtObstacleAvoidanceQuery& query);
+    // Chooses each agent's velocity for the next step among its neighbours; `byX` is scratch
+    // (the agents on the mesh sorted along x, so that each looks only at those in reach).
+    static void avoidAll(const std::vector<NavAgent*>& agents, std::vector<std::pair<float, NavAgent*>>& byX,
+                         dtObstacleAvoidanceQuery& query);
+    void avoid(std::span<const std::pair<float, NavAgent*>> near, dtObstacleAvoidanceQuery& query);
 
     NavMesh* currentMesh();
     bool place(Vec3 point);

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class dtObstacleAvoidanceQuery;
@@ -34,6 +35,7 @@ private:
         void operator()(dtObstacleAvoidanceQuery* q) const;
     };
     std::vector<NavAgent*> agents_;
+    std::vector<std::pair<float, NavAgent*>> byX_;
     std::unique_ptr<dtObstacleAvoidanceQuery, FreeAvoidance> avoidance_;
 };
 

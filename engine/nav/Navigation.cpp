@@ -90,8 +90,7 @@ void NavSystem::step(float dt) {
     if (dt <= 0) return;
     for (auto* a : agents_)
         a->move(dt);
-    for (auto* a : agents_)
-        a->avoid(agents_, *avoidance_);
+    NavAgent::avoidAll(agents_, byX_, *avoidance_);
 }
 
 } // namespace vl
