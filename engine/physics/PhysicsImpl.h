@@ -210,7 +210,6 @@ struct PhysicsWorld::Impl {
         float extension = 0;      // m, wheel centre below the mount, within the travel
         float spin = 0;           // rad/s
         float load = 0;           // N, this sub-step's suspension force (bump and end stop included)
-        float loadImpulse = 0;    // N·s, the load over the whole step (what the static hold may use)
         float distanceRate = 0;   // m/s, > 0 while the mount rises from the ground
         float penetration = 0;    // m the tyre reached into the ground past full compression
         btVector3 point{0, 0, 0}; // ray hit

@@ -222,13 +222,29 @@ void endStops(std::vector<WheelWork>& wheels, const BodyResponse& body, const bt
     }
 }
 
-// The static hold (see Wheel.h): stops the slow contact patches in the ground plane, each within
-// its friction ellipse over the step's load, forwards only where the brake can lock the wheel.
-// v and w are the body's velocities as the solver will see them at the end of the step.
-void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVector3& v, btVector3& w, float dt) {
+// The static hold (see Wheel.h) for one sub-step of length h: stops the slow contact patches in
+// the ground plane, each within its friction ellipse over the sub-step's load, forwards only
+// where the brake can lock the wheel. v and w are the body's velocities as the solver will see
+// them at the end of the sub-step, gravity included. It runs in every sub-step, in step with
+// the springs: held once per step, a body resting on stiff bump stops would rock.
+// The hold works on the body's motion in the ground plane only: its slide and its turn about
+// the normal. The pitch and roll that the springs carry are left to them; stopping their sway at
+// the contacts as well would make the hold and stiff springs (a car on its bump stops) rock each
+// other.
+btVector3 yawOf(const btVector3& w, const btVector3& normal) {
+    return normal * w.dot(normal);
+}
+
+float inPlaneInverseMass(const BodyResponse& body, const btVector3& at, const btVector3& normal,
+                         const btVector3& dir) {
+    const btVector3 dw = yawOf(body.angular(at, dir), normal);
+    return body.invMass * (dir * body.linearFactor).dot(dir) + dw.cross(at - body.com).dot(dir);
+}
+
+void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVector3& v, btVector3& w, float h) {
     struct Hold {
         WheelWork* k;
-        float capF, capS;         // N·s: friction over the step's load
+        float capF, capS;         // N·s: friction over the sub-step's load
         float lowF, highF;        // N·s: what the brake can hold against the motor (locked wheels)
         bool locked;              // the forward direction is held
         float kF, kS;             // inverse effective masses along the forward and side axes
@@ -238,23 +254,23 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
     int count = 0;
     for (auto& k : wheels) {
         if (count == 16) break;
-        if (!k.active || !k.grounded || k.loadImpulse <= 0) continue;
+        if (!k.active || !k.grounded || k.load <= 0) continue;
         const Wheel& wheel = *k.wheel;
         const WheelInputs& in = wheel.inputs();
         const float r = wheel.radius();
-        const btVector3 c = contactVelocity(k, body, v, w, k.bottom);
+        const btVector3 c = contactVelocity(k, body, v, yawOf(w, k.normal), k.app);
         if (std::fabs(c.dot(k.forwardDir)) > holdSpeed || std::fabs(c.dot(k.sideDir)) > holdSpeed ||
             std::fabs(k.spin * r) > holdSpeed)
             continue;
         Hold hold{&k,
-                  in.forwardFriction.extremumValue * in.forwardFriction.stiffness * k.loadImpulse,
-                  in.sidewaysFriction.extremumValue * in.sidewaysFriction.stiffness * k.loadImpulse,
-                  (in.motorTorque - in.brakeTorque) * dt / r,
-                  (in.motorTorque + in.brakeTorque) * dt / r,
+                  in.forwardFriction.extremumValue * in.forwardFriction.stiffness * k.load * h,
+                  in.sidewaysFriction.extremumValue * in.sidewaysFriction.stiffness * k.load * h,
+                  (in.motorTorque - in.brakeTorque) * h / r,
+                  (in.motorTorque + in.brakeTorque) * h / r,
                   in.brakeTorque > std::fabs(in.motorTorque) && in.forwardFriction.extremumValue *
                                                                         in.forwardFriction.stiffness > 0,
-                  body.inverseMassAlong(k.app, k.bottom, k.forwardDir),
-                  body.inverseMassAlong(k.app, k.bottom, k.sideDir)};
+                  inPlaneInverseMass(body, k.app, k.normal, k.forwardDir),
+                  inPlaneInverseMass(body, k.app, k.normal, k.sideDir)};
         if (hold.capS <= 0 || hold.kS <= 0) continue;
         holds[count++] = hold;
     }
@@ -262,7 +278,8 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
         for (int i = 0; i < count; ++i) {
             Hold& hold = holds[sweep % 2 == 0 ? i : count - 1 - i];
             WheelWork& k = *hold.k;
-            const btVector3 c = contactVelocity(k, body, v, w, k.bottom);
+            // Measured where it pushes: a symmetric response, so the sweeps only take energy out.
+            const btVector3 c = contactVelocity(k, body, v, yawOf(w, k.normal), k.app);
             float js = hold.js - c.dot(k.sideDir) / hold.kS;
             float jf = hold.jf;
             if (hold.locked && hold.kF > 0)
@@ -276,14 +293,18 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
             }
             const btVector3 impulse = k.forwardDir * (jf - hold.jf) + k.sideDir * (js - hold.js);
             v += body.linear(impulse);
-            w += body.angular(k.app, impulse);
+            w += yawOf(body.angular(k.app, impulse), k.normal);
             hold.jf = jf;
             hold.js = js;
         }
     for (int i = 0; i < count; ++i) {
         const Hold& hold = holds[i];
         WheelWork& k = *hold.k;
-        k.groundImpulse = -(k.forwardDir * hold.jf + k.sideDir * hold.js);
+        if (pushesGround(k)) {
+            btRigidBody& ground = *k.ground->body->rb;
+            ground.applyImpulse(-(k.forwardDir * hold.jf + k.sideDir * hold.js),
+                                k.app - ground.getCenterOfMassPosition());
+        }
         // A wheel whose brake held what was asked of it stands still.
         const float margin = 1e-6f + 1e-3f * (hold.highF - hold.lowF);
         if (hold.locked && hold.jf > hold.lowF + margin && hold.jf < hold.highF - margin) k.spin = 0;
@@ -370,7 +391,6 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
         btVector3 tyreDv(0, 0, 0), tyreDw(0, 0, 0);
         for (auto& k : wheelScratch) {
             if (!k.active || !k.grounded) continue;
-            k.loadImpulse += k.load * h;
             tyreImpulse(k, body, v0, w0, h, grounded);
             const btVector3 impulse = k.forwardDir * k.jx + k.sideDir * k.jy;
             tyreDv += body.linear(impulse);
@@ -391,21 +411,16 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
             }
             k.spin = spinAfter(*k.wheel, k.spin, k.jx, h);
         }
+        // The solver adds the gravity of the whole step afterwards: the hold stops what the body
+        // will have by the sub-step's end.
+        const btVector3 fall = g * (h * static_cast<float>(s + 1));
+        btVector3 ve = v + fall;
+        holdAtRest(wheelScratch, body, ve, w, h);
+        v = ve - fall;
     }
-
-    // The hold works on the velocity the solver will end the step with, gravity included.
-    for (auto& k : wheelScratch)
-        k.groundImpulse.setZero();
-    btVector3 ve = v + g * dt;
-    holdAtRest(wheelScratch, body, ve, w, dt);
-    v = ve - g * dt;
 
     for (auto& k : wheelScratch) {
         if (!k.active) continue;
-        if (k.grounded && pushesGround(k) && !k.groundImpulse.fuzzyZero()) {
-            btRigidBody& grb = *k.ground->body->rb;
-            grb.applyImpulse(k.groundImpulse, k.app - grb.getCenterOfMassPosition());
-        }
         Wheel& wheel = *k.wheel;
         if (!k.grounded) k.extension = wheel.suspensionDistance();
         wheel.setReadouts(k.spin, k.grounded, k.hit, k.extension, k.penetration);
