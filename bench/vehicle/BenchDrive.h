@@ -8,6 +8,7 @@
 #include "game/vehicle/inputs/Qelv_Input.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -52,6 +53,22 @@ struct Drive {
             i->steerInput = steer;
             i->handbrakeInput = handbrake;
         }
+    }
+
+    // Full throttle up to `kmh`, then full brake until the car stands; `afterEachBrakingStep`
+    // runs after every step of the stop. Returns the stopping distance (m, on the ground plane).
+    template <class Each> double stopFrom(float kmh, Each afterEachBrakingStep) {
+        set(1, 0);
+        for (int i = 0; i < 60 * 50 && car->speed < kmh; ++i)
+            tick();
+        const vl::Vec3 start = car->transform().position();
+        set(0, 1);
+        for (int i = 0; i < 30 * 50 && car->speed > 0.1f; ++i) {
+            tick();
+            afterEachBrakingStep();
+        }
+        const vl::Vec3 end = car->transform().position();
+        return std::hypot(end.x - start.x, end.z - start.z);
     }
 
 private:

@@ -35,10 +35,6 @@ float axleExtension(Qelv_Axle* axle) {
     return 0.5f * (extensionOf(axle->leftWheelCollider.get()) + extensionOf(axle->rightWheelCollider.get()));
 }
 
-float horizontalDistance(vl::Vec3 a, vl::Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // Metres moved in one minute of standing after three seconds to settle.
 double creepPerMinute(Drive& d) {
     d.ticks(150);
@@ -125,21 +121,15 @@ int main() {
 
     {
         Drive d;
-        d.set(1, 0);
-        for (int i = 0; i < 60 * 50 && d.car->speed < 100; ++i)
-            d.tick();
-        const vl::Vec3 start = d.car->transform().position();
-        d.set(0, 1);
         int bottomed = 0;
-        for (int i = 0; i < 30 * 50 && d.car->speed > 0.1f; ++i) {
-            d.tick();
+        const double stop = d.stopFrom(100, [&] {
             bool any = false;
             for (auto* w : d.car->AllWheelColliders())
                 any = any || w->WheelCollider()->suspensionExtension() <= 1e-3f ||
                       w->WheelCollider()->groundPenetration() > 0;
             bottomed += any;
-        }
-        print("stop_100_m", horizontalDistance(start, d.car->transform().position()));
+        });
+        print("stop_100_m", stop);
         print("bottomed_steps_abs_stop", bottomed);
     }
 

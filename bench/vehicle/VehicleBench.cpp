@@ -73,14 +73,7 @@ int main() {
     // Braking from 100 km/h.
     {
         Drive r;
-        r.set(1, 0);
-        for (int i = 0; i < 60 * 50 && r.car->speed < 100; ++i)
-            r.tick();
-        const vl::Vec3 start = r.car->transform().position();
-        r.set(0, 1);
-        for (int i = 0; i < 30 * 50 && r.car->speed > 0.1f; ++i)
-            r.tick();
-        print("stop_distance_m", vl::distance(start, r.car->transform().position()));
+        print("stop_distance_m", r.stopFrom(100, [] {}));
     }
     for (int cars : {1, 10, 100}) {
         char name[64];

@@ -27,8 +27,8 @@ float FrictionCurve::evaluate(float slip) const {
 
 namespace {
 bool finite(const FrictionCurve& c) {
-    return std::isfinite(c.extremumSlip) && std::isfinite(c.extremumValue) && std::isfinite(c.asymptoteSlip) &&
-           std::isfinite(c.asymptoteValue) && std::isfinite(c.stiffness);
+    return std::isfinite(c.extremumSlip) && std::isfinite(c.extremumValue) &&
+           std::isfinite(c.asymptoteSlip) && std::isfinite(c.asymptoteValue) && std::isfinite(c.stiffness);
 }
 FrictionCurve nonNegative(const FrictionCurve& c) {
     return {std::max(c.extremumSlip, 0.0f), std::max(c.extremumValue, 0.0f), std::max(c.asymptoteSlip, 0.0f),
@@ -75,14 +75,16 @@ void Wheel::setMass(float kg) {
 }
 
 void Wheel::setSuspensionDistance(float metres) {
-    if (accept(std::isfinite(metres), "suspension distance")) setup_.suspensionDistance = std::max(metres, 0.0f);
+    if (accept(std::isfinite(metres), "suspension distance"))
+        setup_.suspensionDistance = std::max(metres, 0.0f);
 }
 
 void Wheel::setSuspensionSpring(const SuspensionSpring& s) {
     if (!accept(std::isfinite(s.spring) && std::isfinite(s.damper) && std::isfinite(s.targetPosition),
                 "suspension spring"))
         return;
-    setup_.spring = {std::max(s.spring, 0.0f), std::max(s.damper, 0.0f), std::clamp(s.targetPosition, 0.0f, 1.0f)};
+    setup_.spring = {std::max(s.spring, 0.0f), std::max(s.damper, 0.0f),
+                     std::clamp(s.targetPosition, 0.0f, 1.0f)};
 }
 
 void Wheel::setBumpStop(const BumpStop& b) {
@@ -96,7 +98,8 @@ void Wheel::setForceAppPointDistance(float metres) {
 
 void Wheel::setVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove) {
     if (!accept(std::isfinite(speedThreshold), "sub-step speed threshold")) return;
-    setup_.substeps = {std::max(speedThreshold, 0.0f), std::clamp(stepsBelow, 1, 100), std::clamp(stepsAbove, 1, 100)};
+    setup_.substeps = {std::max(speedThreshold, 0.0f), std::clamp(stepsBelow, 1, 100),
+                       std::clamp(stepsAbove, 1, 100)};
 }
 
 void Wheel::worldPose(Vec3& position, Quat& rotation) const {

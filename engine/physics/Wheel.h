@@ -141,7 +141,6 @@ struct WheelInputs {
     float wheelDampingRate = 0.25f; // N·m per rad/s
 };
 
-
 class Wheel : public Copyable<Wheel> {
 public:
     Wheel() = default;

@@ -51,8 +51,8 @@ struct BodyResponse {
 };
 
 // The velocity of the body at `point`, minus the ground's under the wheel.
-btVector3 contactVelocity(const WheelWork& k, const BodyResponse& body, const btVector3& v, const btVector3& w,
-                          const btVector3& point) {
+btVector3 contactVelocity(const WheelWork& k, const BodyResponse& body, const btVector3& v,
+                          const btVector3& w, const btVector3& point) {
     btVector3 rel = v + w.cross(point - body.com);
     const detail::BodyState* gb = k.ground ? k.ground->body : nullptr;
     if (gb && gb->rb) rel -= gb->rb->getVelocityInLocalPoint(point - gb->rb->getCenterOfMassPosition());
@@ -199,8 +199,8 @@ float commonTyreScale(const std::vector<WheelWork>& wheels, const BodyResponse& 
 // Wheels past full compression are rigid: each takes away its share of the closing speed at
 // its contact (after the sub-step's spring impulses dv, dw) and pushes the sunk part back out.
 // The impulse counts as load, for the tyre.
-void endStops(std::vector<WheelWork>& wheels, const BodyResponse& body, const btVector3& v, const btVector3& w,
-              float h, float dt, btVector3& dv, btVector3& dw) {
+void endStops(std::vector<WheelWork>& wheels, const BodyResponse& body, const btVector3& v,
+              const btVector3& w, float h, float dt, btVector3& dv, btVector3& dw) {
     int stopped = 0;
     for (const auto& k : wheels)
         stopped += k.active && k.grounded && k.distance - k.wheel->radius() < 0;
@@ -241,14 +241,15 @@ float inPlaneInverseMass(const BodyResponse& body, const btVector3& at, const bt
     return body.invMass * (dir * body.linearFactor).dot(dir) + dw.cross(at - body.com).dot(dir);
 }
 
-void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVector3& v, btVector3& w, float h) {
+void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVector3& v, btVector3& w,
+                float h) {
     struct Hold {
         WheelWork* k;
-        float capF, capS;         // N·s: friction over the sub-step's load
-        float lowF, highF;        // N·s: what the brake can hold against the motor (locked wheels)
-        bool locked;              // the forward direction is held
-        float kF, kS;             // inverse effective masses along the forward and side axes
-        float jf = 0, js = 0;     // accumulated hold impulses
+        float capF, capS;     // N·s: friction over the sub-step's load
+        float lowF, highF;    // N·s: what the brake can hold against the motor (locked wheels)
+        bool locked;          // the forward direction is held
+        float kF, kS;         // inverse effective masses along the forward and side axes
+        float jf = 0, js = 0; // accumulated hold impulses
     };
     Hold holds[16];
     int count = 0;
@@ -267,8 +268,8 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
                   in.sidewaysFriction.extremumValue * in.sidewaysFriction.stiffness * k.load * h,
                   (in.motorTorque - in.brakeTorque) * h / r,
                   (in.motorTorque + in.brakeTorque) * h / r,
-                  in.brakeTorque > std::fabs(in.motorTorque) && in.forwardFriction.extremumValue *
-                                                                        in.forwardFriction.stiffness > 0,
+                  in.brakeTorque > std::fabs(in.motorTorque) &&
+                      in.forwardFriction.extremumValue * in.forwardFriction.stiffness > 0,
                   inPlaneInverseMass(body, k.app, k.normal, k.forwardDir),
                   inPlaneInverseMass(body, k.app, k.normal, k.sideDir)};
         if (hold.capS <= 0 || hold.kS <= 0) continue;

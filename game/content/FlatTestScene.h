@@ -13,8 +13,8 @@ class Qelv_CarController;
 class FlatTestScene {
 public:
     static constexpr std::string_view name = "FlatTestScene";
-    static constexpr float halfSize = 4000;   // m from the origin to each edge
-    static constexpr float wallHeight = 4;    // m above the ground
+    static constexpr float halfSize = 4000; // m from the origin to each edge
+    static constexpr float wallHeight = 4;  // m above the ground
     // Where the first car stands.
     static vl::Vec3 StartPosition() { return {0, 0.05f, 0}; }
 

@@ -92,9 +92,8 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
     wheel.setForwardFriction({0.15f, 1.0f, 0.6f, 0.75f, 1.0f});
     wheel.setSidewaysFriction({0.2f, 1.0f, 0.6f, 0.75f, 1.0f});
     auto& model = child(models, modelName);
-    model.transform().setLocalPosition(
-        e.transform().localPosition() +
-        vl::Vec3{0, kMountY - (kTravel - kSag), axleZ});
+    model.transform().setLocalPosition(e.transform().localPosition() +
+                                       vl::Vec3{0, kMountY - (kTravel - kSag), axleZ});
     model.add<vl::MeshSlot>().setSharedMesh(tyre);
     model.add<vl::Renderer>();
     auto& w = e.add<Qelv_WheelCollider>();

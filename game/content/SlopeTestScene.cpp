@@ -30,7 +30,8 @@ Qelv_CarController* SlopeTestScene::Load(vl::World& world, float grade, float ya
             ground.transform().setPositionAndRotation(tilt * vl::Vec3{0, -0.5f, 0}, tilt);
             auto& box = ground.add<vl::BoxShape>(vl::Vec3{2 * halfSize, 1, 2 * halfSize});
             box.setSharedMaterial(vl::PhysicsMaterial::make("Asphalt", 0.9f));
-            w.instantiate(SedanTemplate::path, tilt * vl::Vec3{0, 0.05f, 0}, tilt * vl::Quat::euler(0, yawDegrees, 0));
+            w.instantiate(SedanTemplate::path, tilt * vl::Vec3{0, 0.05f, 0},
+                          tilt * vl::Quat::euler(0, yawDegrees, 0));
         });
     vl::World::Scope scope(world);
     world.scenes().loadNow(index);

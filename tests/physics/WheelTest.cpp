@@ -322,23 +322,39 @@ TEST_F(WheelTest, NonFiniteValuesKeepThePreviousOneWithAnError) {
         {"radius", [&](float x) { w.setRadius(x); }},
         {"mass", [&](float x) { w.setMass(x); }},
         {"suspension distance", [&](float x) { w.setSuspensionDistance(x); }},
-        {"suspension spring", [&](float x) { w.setSuspensionSpring({x, 100, 0.5f}); }},
-        {"suspension spring", [&](float x) { w.setSuspensionSpring({100, 100, x}); }},
-        {"bump stop", [&](float x) { w.setBumpStop({x, 1}); }},
+        {"suspension spring",
+         [&](float x) {
+             w.setSuspensionSpring({x, 100, 0.5f});
+         }},
+        {"suspension spring",
+         [&](float x) {
+             w.setSuspensionSpring({100, 100, x});
+         }},
+        {"bump stop",
+         [&](float x) {
+             w.setBumpStop({x, 1});
+         }},
         {"force application point", [&](float x) { w.setForceAppPointDistance(x); }},
         {"sub-step speed threshold", [&](float x) { w.setVehicleSubsteps(x, 2, 2); }},
         {"motor torque", [&](float x) { w.setMotorTorque(x); }},
         {"brake torque", [&](float x) { w.setBrakeTorque(x); }},
         {"steer angle", [&](float x) { w.setSteerAngle(x); }},
         {"damping rate", [&](float x) { w.setWheelDampingRate(x); }},
-        {"forward friction curve", [&](float x) { w.setForwardFriction({0.2f, x, 0.5f, 0.5f, 1}); }},
-        {"sideways friction curve", [&](float x) { w.setSidewaysFriction({0.2f, 1, 0.5f, 0.5f, x}); }},
+        {"forward friction curve",
+         [&](float x) {
+             w.setForwardFriction({0.2f, x, 0.5f, 0.5f, 1});
+         }},
+        {"sideways friction curve",
+         [&](float x) {
+             w.setSidewaysFriction({0.2f, 1, 0.5f, 0.5f, x});
+         }},
     };
     for (const auto& c : cases)
         for (float bad : {nan, inf, -inf}) {
             t.world.log().clearCaptured();
             c.set(bad);
-            EXPECT_TRUE(t.world.log().contains(std::string("ignored a non-finite ") + c.what, LogLevel::Error))
+            EXPECT_TRUE(
+                t.world.log().contains(std::string("ignored a non-finite ") + c.what, LogLevel::Error))
                 << c.what << " " << bad;
         }
     EXPECT_EQ(std::memcmp(&w.setup(), &setup, sizeof setup), 0) << "the set-up is unchanged";

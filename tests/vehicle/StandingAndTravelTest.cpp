@@ -51,7 +51,7 @@ TEST(Standing, BrakedCarHoldsOnSlopes) {
         float grade;
         float yaw; // 0 faces up the slope
         float brake, handbrake;
-    } cases[] = {{0.1f, 0, 1, 0}, {0.1f, 0, 0, 1}, {0.2f, 0, 1, 0},
+    } cases[] = {{0.1f, 0, 1, 0}, {0.1f, 0, 0, 1},   {0.2f, 0, 1, 0},
                  {0.2f, 0, 0, 1}, {0.2f, 180, 1, 0}, {0.2f, 180, 0, 1}};
     for (const auto& c : cases) {
         Standing s;
