@@ -30,9 +30,14 @@ inline constexpr const char* compareAndSet = "db/cas";
 } // namespace cloud_op
 
 struct CloudRequest {
+    CloudRequest(std::string op = {}, std::string token = {},
+                 nlohmann::json body = nlohmann::json::object(), std::string source = {})
+        : op(std::move(op)), token(std::move(token)), body(std::move(body)), source(std::move(source)) {}
+
     std::string op;
     std::string token; // empty when signed out
-    nlohmann::json body = nlohmann::json::object();
+    nlohmann::json body;
+    std::string source; // the caller's network address, set by the server; empty in-process
 };
 
 struct CloudReply {
