@@ -21,6 +21,7 @@ inline constexpr const char* completeReset = "auth/reset/complete";
 inline constexpr const char* link = "auth/link";
 inline constexpr const char* deleteAccount = "auth/delete";
 inline constexpr const char* signOut = "auth/signout";
+inline constexpr const char* verify = "auth/verify";
 inline constexpr const char* get = "db/get";
 inline constexpr const char* set = "db/set";
 inline constexpr const char* remove = "db/remove";
