@@ -7,6 +7,7 @@
 #include "engine/time/Task.h"
 #include "server/backend/BackendService.h"
 #include "server/backend/EmbeddedTransport.h"
+#include "tests/support/BackendProcess.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,23 +29,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// vorlane-backend started by the test on a free loopback port, stopped with SIGTERM.
-class BackendProcess {
-public:
-    explicit BackendProcess(std::string dataDir, std::vector<std::string> extraArgs = {});
-    ~BackendProcess();
-    void start();
-    void stop();
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    int port() const { return port_; }
-
-private:
-    std::string dataDir_;
-    std::vector<std::string> extra_;
-    int pid_ = -1;
-    int port_ = 0;
 };
 
 enum class BackendKind { Embedded, Served };
