@@ -20,8 +20,10 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-BackendHost::BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock)
-    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"), clock_(std::move(clock)) {
+BackendHost::BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock,
+                         std::function<void(ServiceOptions&)> configure)
+    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"), clock_(std::move(clock)),
+      configure_(std::move(configure)) {
     log_.setSink({});
     if (kind_ == BackendKind::Embedded) {
         openEmbedded();
@@ -38,6 +40,7 @@ void BackendHost::openEmbedded() {
     o.outboxDir = outboxDir_;
     o.passwordCost = PasswordCost::minimal();
     o.clock = clock_;
+    if (configure_) configure_(o);
     auto s = BackendService::open(o, log_);
     if (!s) throw std::runtime_error(s.error());
     service_ = std::move(s).value();

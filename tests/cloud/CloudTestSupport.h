@@ -36,13 +36,17 @@ enum class BackendKind { Embedded, Served };
 // One backend of either kind over one data folder; restart() keeps the data.
 class BackendHost {
 public:
-    BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock = {});
+    // `configure` adjusts the embedded service's options (a served one takes flags instead).
+    BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock = {},
+                std::function<void(ServiceOptions&)> configure = {});
     BackendKind kind() const { return kind_; }
     std::unique_ptr<CloudTransport> transport();
     void restart();
     // The mails in the outbox, read from the store directly.
     std::vector<MailRecord> outbox();
     const std::string& outboxDir() const { return outboxDir_; }
+    // The embedded service itself.
+    BackendService& service() { return *service_; }
     std::string url() const { return process_ ? process_->url() : std::string(); }
 
 private:
@@ -50,6 +54,7 @@ private:
     BackendKind kind_;
     std::string dataDir_, outboxDir_;
     std::function<std::int64_t()> clock_;
+    std::function<void(ServiceOptions&)> configure_;
     Log log_;
     std::shared_ptr<BackendService> service_;
     std::unique_ptr<BackendProcess> process_;
