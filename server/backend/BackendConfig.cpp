@@ -20,6 +20,7 @@ const char* BackendConfig::usage() {
            "port)\n"
            "  --tls-cert FILE     PEM certificate: serve HTTPS (VL_BACKEND_TLS_CERT)\n"
            "  --tls-key FILE      PEM private key for --tls-cert (VL_BACKEND_TLS_KEY)\n"
+"  --trusted-proxy ADDR  a reverse proxy whose X-Forwarded-For names the caller (VL_BACKEND_TRUSTED_PROXY)\n"
            "  --max-body BYTES    largest request body (VL_BACKEND_MAX_BODY, default 1048576)\n"
            "  --threads N         workers for requests that hash no password (VL_BACKEND_THREADS, default 16)\n"
            "  --hash-threads N    workers for sign-in, register, link and reset (VL_BACKEND_HASH_THREADS, "
@@ -66,6 +67,7 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
                                 {"--tls-cert", "VL_BACKEND_TLS_CERT", {}},
                                 {"--tls-key", "VL_BACKEND_TLS_KEY", {}},
                                 {"--max-body", "VL_BACKEND_MAX_BODY", {}},
+                                {"--trusted-proxy", "VL_BACKEND_TRUSTED_PROXY", {}},
                                 {"--threads", "VL_BACKEND_THREADS", {}},
                                 {"--hash-threads", "VL_BACKEND_HASH_THREADS", {}},
                                 {"--max-connections", "VL_BACKEND_MAX_CONNECTIONS", {}},
@@ -149,6 +151,7 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
     cfg.service.outboxDir = get("--outbox");
     cfg.http.tlsCert = get("--tls-cert");
     cfg.http.tlsKey = get("--tls-key");
+    cfg.http.trustedProxy = get("--trusted-proxy");
     if (cfg.http.tlsCert.empty() != cfg.http.tlsKey.empty())
         return R::failure("--tls-cert and --tls-key go together");
     const std::string& cost = get("--password-cost");

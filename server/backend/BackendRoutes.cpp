@@ -103,6 +103,21 @@ HttpReply routeRequest(BackendService& service, const HttpRequest& req, const st
     return jsonReply(cloudError(404, "not-found", "Unknown operation."));
 }
 
+std::string callerAddress(const HttpRequest& req, const std::string& peer, const std::string& trustedProxy) {
+    if (trustedProxy.empty() || peer != trustedProxy) return peer;
+    auto forwarded = req.header("X-Forwarded-For");
+    if (!forwarded) return peer;
+    // Only the entry the proxy appended is known to be true; those before it are the client's say.
+    std::string_view list = *forwarded;
+    auto comma = list.rfind(',');
+    std::string_view last = comma == std::string_view::npos ? list : list.substr(comma + 1);
+    while (!last.empty() && last.front() == ' ')
+        last.remove_prefix(1);
+    while (!last.empty() && last.back() == ' ')
+        last.remove_suffix(1);
+    return last.empty() || last.size() > 64 ? peer : std::string(last);
+}
+
 bool hashesPassword(const HttpRequest& req) {
     if (req.method != "POST") return false;
     if (req.path == "/reset") return true;

@@ -360,7 +360,8 @@ void HttpServer::Impl::dispatch(Connection& c, HttpRequest request) {
         reply(c, errorReply(503), request.keepAlive, steadyMs());
         return;
     }
-    auto job = [this, id = c.id, source = c.source, hashing, request = std::move(request)] {
+    std::string source = callerAddress(request, c.source, settings.trustedProxy);
+    auto job = [this, id = c.id, source = std::move(source), hashing, request = std::move(request)] {
         HttpReply r;
         try {
             r = routeRequest(service, request, source);

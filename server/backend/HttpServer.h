@@ -20,6 +20,9 @@ struct HttpSettings {
     std::string address = "127.0.0.1";
     int port = 8470; // 0 picks a free port
     std::string tlsCert, tlsKey;
+    // The address of a reverse proxy in front: for its connections the caller's address is the
+    // last one in X-Forwarded-For. Empty: every caller is the connection's peer.
+    std::string trustedProxy;
     std::size_t maxBodyBytes = 1 << 20;
     std::size_t maxHeadBytes = 16 * 1024;
     int threads = 16;    // workers for every request that does not hash a password

@@ -92,6 +92,15 @@ TEST(HttpParser, OnlyPasswordRequestsGoToTheHashingWorkers) {
     EXPECT_FALSE(hashesPassword(request("GET", "/reset")));
 }
 
+TEST(HttpParser, OnlyATrustedProxyNamesTheCaller) {
+    HttpRequest r;
+    r.headers = {{"X-Forwarded-For", "10.9.9.9, 198.51.100.4 "}};
+    EXPECT_EQ(callerAddress(r, "192.0.2.1", "192.0.2.1"), "198.51.100.4"); // what the proxy appended
+    EXPECT_EQ(callerAddress(r, "203.0.113.7", "192.0.2.1"), "203.0.113.7"); // anyone else: the peer
+    EXPECT_EQ(callerAddress(r, "192.0.2.1", ""), "192.0.2.1");
+    EXPECT_EQ(callerAddress(HttpRequest{}, "192.0.2.1", "192.0.2.1"), "192.0.2.1");
+}
+
 // A raw TCP connection to the backend.
 class RawConnection {
 public:
