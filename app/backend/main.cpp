@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!vl::createOwnerOnlyDirectories(cfg->dataDir, error)) {
-        std::cerr << "vorlane-backend: cannot create the data folder " << cfg->dataDir << ": " << error << "\n";
+        std::cerr << "vorlane-backend: cannot create the data folder " << cfg->dataDir << ": " << error
+                  << "\n";
         return 1;
     }
     // Every open connection is a descriptor: take what the system allows.
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         static_cast<rlim_t>(cfg->http.maxConnections) + 64 > files.rlim_cur) {
         cfg->http.maxConnections = static_cast<int>(std::max<rlim_t>(files.rlim_cur, 128) - 64);
         log.warning("backend: the system allows " + std::to_string(files.rlim_cur) +
-                    " open files; serving at most " + std::to_string(cfg->http.maxConnections) + " connections");
+                    " open files; serving at most " + std::to_string(cfg->http.maxConnections) +
+                    " connections");
     }
     // Signals go to one waiting thread, which stops the server; the others never see them.
     sigset_t signals;

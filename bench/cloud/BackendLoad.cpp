@@ -160,7 +160,8 @@ int main() {
                 rs.url = server.url();
                 vl::RemoteTransport t(rs);
                 emails[i] = "flood" + std::to_string(i) + "@example.com";
-                if (!t.exchange({vl::cloud_op::registerEmail, {}, {{"email", emails[i]}, {"password", "secret-1"}}})
+                if (!t.exchange(
+                          {vl::cloud_op::registerEmail, {}, {{"email", emails[i]}, {"password", "secret-1"}}})
                          .ok())
                     ++failures;
             });
@@ -184,7 +185,8 @@ int main() {
             frs.readTimeoutMs = 60'000;
             vl::RemoteTransport t(frs);
             while (flooding.load())
-                if (t.exchange({vl::cloud_op::signIn, {}, {{"email", emails[i]}, {"password", "secret-1"}}}).ok())
+                if (t.exchange({vl::cloud_op::signIn, {}, {{"email", emails[i]}, {"password", "secret-1"}}})
+                        .ok())
                     ++signIns;
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let the flood fill the hashing queue

@@ -155,7 +155,8 @@ int main() {
                 ratio(unawaited));
 
     // Interactive password cost as in production; only sets are measured.
-    vl::test::BackendProcess served((dir / "served").string(), {"--threads", "96", "--password-cost", "interactive"});
+    vl::test::BackendProcess served((dir / "served").string(),
+                                    {"--threads", "96", "--password-cost", "interactive"});
     try {
         served.start();
     } catch (const std::exception& e) {

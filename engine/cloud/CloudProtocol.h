@@ -2,8 +2,8 @@
 // The cloud wire protocol: one request is an operation name, an optional session token and a
 // JSON body; one reply is a status code and a JSON body. The remote transport carries it over
 // HTTP (POST /v1/<op>), the embedded backend hands it straight to the service code.
-#include "engine/cloud/DbValue.h"
 #include "engine/base/Result.h"
+#include "engine/cloud/DbValue.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,8 +31,8 @@ inline constexpr const char* compareAndSet = "db/cas";
 } // namespace cloud_op
 
 struct CloudRequest {
-    CloudRequest(std::string op = {}, std::string token = {},
-                 nlohmann::json body = nlohmann::json::object(), std::string source = {})
+    CloudRequest(std::string op = {}, std::string token = {}, nlohmann::json body = nlohmann::json::object(),
+                 std::string source = {})
         : op(std::move(op)), token(std::move(token)), body(std::move(body)), source(std::move(source)) {}
 
     std::string op;

@@ -39,7 +39,9 @@ bool SessionFile::save(const StoredSession& s, Log& log) const {
         {"token", s.token}, {"uid", s.user.uid}, {"anonymous", s.user.anonymous}, {"email", s.user.email}};
     std::string error;
     bool ok = writeOwnerOnlyFile(path_, j.dump(), error);
-    if (!ok) log.error("cloud: cannot save the session file " + path_ + " (" + error + "); the sign-in will not be kept");
+    if (!ok)
+        log.error("cloud: cannot save the session file " + path_ + " (" + error +
+                  "); the sign-in will not be kept");
     return ok;
 }
 

@@ -69,7 +69,8 @@ void AttemptLimits::beginSignIn(const std::string& account, const std::string& s
     ++s.failures;
     s.lastMs = now;
     int over = s.failures - settings_.freeFailures;
-    if (over >= 0) s.lockedUntilMs = now + std::min<std::int64_t>(1000LL << std::min(over, 20), settings_.maxWaitMs);
+    if (over >= 0)
+        s.lockedUntilMs = now + std::min<std::int64_t>(1000LL << std::min(over, 20), settings_.maxWaitMs);
 }
 
 void AttemptLimits::signedIn(const std::string& account, const std::string& source) {

@@ -22,11 +22,11 @@
 namespace vl {
 
 struct AttemptLimitSettings {
-    int freeFailures = 5;                       // per account and source before waits begin
-    std::int64_t maxWaitMs = 15LL * 60 * 1000;  // the longest wait, and the quiet spell that clears
-    int accountFailuresPerHour = 50;            // per account across sources (0: no limit)
-    int sourceFailuresPer10Min = 20;            // per source address (0: no limit)
-    int signUpsPerHour = 30;                    // new accounts per source address (0: no limit)
+    int freeFailures = 5;                      // per account and source before waits begin
+    std::int64_t maxWaitMs = 15LL * 60 * 1000; // the longest wait, and the quiet spell that clears
+    int accountFailuresPerHour = 50;           // per account across sources (0: no limit)
+    int sourceFailuresPer10Min = 20;           // per source address (0: no limit)
+    int signUpsPerHour = 30;                   // new accounts per source address (0: no limit)
 };
 
 class AttemptLimits {

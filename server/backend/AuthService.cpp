@@ -218,7 +218,8 @@ CloudReply AuthService::signIn(const nlohmann::json& body, const std::string& so
 CloudReply AuthService::verify(const nlohmann::json& body, const std::string& source) {
     ctx_.limits->beginProbe(AttemptLimits::Probe::Verify, source);
     auto it = body.find("token");
-    if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) throw sessionInvalid();
+    if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+        throw sessionInvalid();
     AuthInfo auth;
     try {
         auth = authenticate(it->get<std::string>());
@@ -232,7 +233,8 @@ CloudReply AuthService::verify(const nlohmann::json& body, const std::string& so
         ctx_.store->read([&](StoreView& v) { name = v.readTree(*path); });
     CloudReply r;
     r.body = {{"uid", auth.uid}, {"anonymous", auth.anonymous}};
-    r.body["name"] = name.kind() == DbKind::String ? nlohmann::json(name.asString()) : nlohmann::json(nullptr);
+    r.body["name"] =
+        name.kind() == DbKind::String ? nlohmann::json(name.asString()) : nlohmann::json(nullptr);
     return r;
 }
 
@@ -310,7 +312,9 @@ void AuthService::maintain() {
         purged += guests.size();
         if (guests.size() < 200) break;
     }
-    if (purged) ctx_.log.message("backend: purged " + std::to_string(purged) + " guest accounts nobody can sign in to");
+    if (purged)
+        ctx_.log.message("backend: purged " + std::to_string(purged) +
+                         " guest accounts nobody can sign in to");
 }
 
 void AuthService::purgeMailFiles(std::int64_t createdBeforeMs) {

@@ -20,9 +20,11 @@ const char* BackendConfig::usage() {
            "port)\n"
            "  --tls-cert FILE     PEM certificate: serve HTTPS (VL_BACKEND_TLS_CERT)\n"
            "  --tls-key FILE      PEM private key for --tls-cert (VL_BACKEND_TLS_KEY)\n"
-"  --trusted-proxy ADDR  a reverse proxy whose X-Forwarded-For names the caller (VL_BACKEND_TRUSTED_PROXY)\n"
+           "  --trusted-proxy ADDR  a reverse proxy whose X-Forwarded-For names the caller "
+           "(VL_BACKEND_TRUSTED_PROXY)\n"
            "  --max-body BYTES    largest request body (VL_BACKEND_MAX_BODY, default 1048576)\n"
-           "  --threads N         workers for requests that hash no password (VL_BACKEND_THREADS, default 16)\n"
+           "  --threads N         workers for requests that hash no password (VL_BACKEND_THREADS, default "
+           "16)\n"
            "  --hash-threads N    workers for sign-in, register, link and reset (VL_BACKEND_HASH_THREADS, "
            "default 4)\n"
            "  --max-connections N open connections at most (VL_BACKEND_MAX_CONNECTIONS, default 10000)\n"
@@ -31,9 +33,11 @@ const char* BackendConfig::usage() {
            "  --header-timeout S  a request's headers must arrive within (VL_BACKEND_HEADER_TIMEOUT, default "
            "10)\n"
            "  --body-timeout S    a request's body must arrive within (VL_BACKEND_BODY_TIMEOUT, default 30)\n"
-           "  --signup-limit N    new accounts per source address per hour, 0 for none (VL_BACKEND_SIGNUP_LIMIT, "
+           "  --signup-limit N    new accounts per source address per hour, 0 for none "
+           "(VL_BACKEND_SIGNUP_LIMIT, "
            "default 30)\n"
-           "  --attempt-limit N   failed sign-ins, \"in use\" answers and failed token checks per source address "
+           "  --attempt-limit N   failed sign-ins, \"in use\" answers and failed token checks per source "
+           "address "
            "per 10 minutes, 0 for none (VL_BACKEND_ATTEMPT_LIMIT, default 20)\n"
            "  --user-quota BYTES  what users/<uid> may hold, 0 for no quota (VL_BACKEND_USER_QUOTA, default "
            "2097152)\n"
@@ -117,12 +121,15 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
     };
     const std::vector<Number> numbers = {
         {"--port", 0, 65535, 1, [&](long long n) { cfg.http.port = static_cast<int>(n); }},
-        {"--max-body", 1024, 64LL << 20, 1, [&](long long n) { cfg.http.maxBodyBytes = static_cast<std::size_t>(n); }},
+        {"--max-body", 1024, 64LL << 20, 1,
+         [&](long long n) { cfg.http.maxBodyBytes = static_cast<std::size_t>(n); }},
         {"--threads", 2, 1024, 1, [&](long long n) { cfg.http.threads = static_cast<int>(n); }},
         {"--hash-threads", 1, 256, 1, [&](long long n) { cfg.http.hashThreads = static_cast<int>(n); }},
-        {"--max-connections", 16, 1000000, 1, [&](long long n) { cfg.http.maxConnections = static_cast<int>(n); }},
+        {"--max-connections", 16, 1000000, 1,
+         [&](long long n) { cfg.http.maxConnections = static_cast<int>(n); }},
         {"--idle-timeout", 1, 3600, 1000, [&](long long n) { cfg.http.idleTimeoutMs = static_cast<int>(n); }},
-        {"--header-timeout", 1, 600, 1000, [&](long long n) { cfg.http.headerTimeoutMs = static_cast<int>(n); }},
+        {"--header-timeout", 1, 600, 1000,
+         [&](long long n) { cfg.http.headerTimeoutMs = static_cast<int>(n); }},
         {"--body-timeout", 1, 600, 1000, [&](long long n) { cfg.http.bodyTimeoutMs = static_cast<int>(n); }},
         {"--signup-limit", 0, 1000000, 1,
          [&](long long n) { cfg.service.limits.signUpsPerHour = static_cast<int>(n); }},
@@ -142,8 +149,8 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
         if (text.empty()) continue;
         long long n = 0;
         if (!toInt(text, num.lo, num.hi, n))
-            return R::failure(std::string(num.flag) + " must be a number from " + std::to_string(num.lo) + " to " +
-                              std::to_string(num.hi));
+            return R::failure(std::string(num.flag) + " must be a number from " + std::to_string(num.lo) +
+                              " to " + std::to_string(num.hi));
         num.store(n * num.scale);
     }
     if (!get("--data").empty()) cfg.dataDir = get("--data");

@@ -61,7 +61,8 @@ std::string apiOp(const std::string& path) {
     return plain ? op : "";
 }
 
-HttpReply api(BackendService& service, const HttpRequest& req, const std::string& op, const std::string& source) {
+HttpReply api(BackendService& service, const HttpRequest& req, const std::string& op,
+              const std::string& source) {
     CloudRequest request;
     request.op = op;
     request.source = source;
@@ -79,7 +80,8 @@ HttpReply api(BackendService& service, const HttpRequest& req, const std::string
 
 HttpReply routeRequest(BackendService& service, const HttpRequest& req, const std::string& source) {
     if (req.method == "GET" && req.path == "/v1/health")
-        return jsonReply(service.handle(CloudRequest{cloud_op::health, {}, nlohmann::json::object(), source}));
+        return jsonReply(
+            service.handle(CloudRequest{cloud_op::health, {}, nlohmann::json::object(), source}));
     if (req.method == "POST") {
         if (std::string op = apiOp(req.path); !op.empty()) return api(service, req, op, source);
     }
@@ -92,13 +94,15 @@ HttpReply routeRequest(BackendService& service, const HttpRequest& req, const st
                              "<button type=\"submit\">Save</button></form>");
     }
     if (req.path == "/reset" && req.method == "POST") {
-        CloudRequest request{cloud_op::completeReset,
-                             {},
-                             {{"token", formValue(req.body, "token")}, {"password", formValue(req.body, "password")}},
-                             source};
+        CloudRequest request{
+            cloud_op::completeReset,
+            {},
+            {{"token", formValue(req.body, "token")}, {"password", formValue(req.body, "password")}},
+            source};
         CloudReply reply = service.handle(request);
-        return page(reply.status, reply.ok() ? "<p>Your password has been changed. You can sign in in the game now.</p>"
-                                             : "<p>" + htmlEscape(reply.errorMessage()) + "</p>");
+        return page(reply.status,
+                    reply.ok() ? "<p>Your password has been changed. You can sign in in the game now.</p>"
+                               : "<p>" + htmlEscape(reply.errorMessage()) + "</p>");
     }
     return jsonReply(cloudError(404, "not-found", "Unknown operation."));
 }

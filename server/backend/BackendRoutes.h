@@ -17,7 +17,8 @@ struct HttpReply {
 // `source` is the caller's network address, for the limits that apply per address.
 HttpReply routeRequest(BackendService& service, const HttpRequest& request, const std::string& source);
 // The caller's address: the peer, or for a trusted proxy the last X-Forwarded-For entry it added.
-std::string callerAddress(const HttpRequest& request, const std::string& peer, const std::string& trustedProxy);
+std::string callerAddress(const HttpRequest& request, const std::string& peer,
+                          const std::string& trustedProxy);
 // True for the requests that hash a password (sign-in, register, link, reset).
 bool hashesPassword(const HttpRequest& request);
 // The JSON error reply the server itself gives for a request it could not read (400, 408, 413,

@@ -75,7 +75,8 @@ HttpParse decodeChunked(std::string_view data, std::size_t maxBody, std::string&
             // Trailers, ignored, up to the empty line.
             while (true) {
                 auto end = data.find("\r\n", at);
-                if (end == std::string_view::npos) return data.size() - at > 8192 ? bad(431, true) : HttpParse{};
+                if (end == std::string_view::npos)
+                    return data.size() - at > 8192 ? bad(431, true) : HttpParse{};
                 bool empty = end == at;
                 at = end + 2;
                 if (empty) break;
@@ -122,9 +123,9 @@ HttpParse parseHttpRequest(std::string_view data, const HttpLimits& limits, Http
     std::string_view method = line.substr(0, sp1), target = line.substr(sp1 + 1, sp2 - sp1 - 1),
                      version = line.substr(sp2 + 1);
     if (method.empty() || !std::all_of(method.begin(), method.end(), isTokenChar)) return bad(400);
-    if (target.empty() || target.front() != '/' ||
-        std::any_of(target.begin(), target.end(),
-                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }))
+    if (target.empty() || target.front() != '/' || std::any_of(target.begin(), target.end(), [](char c) {
+            return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+        }))
         return bad(400);
     if (!version.starts_with("HTTP/")) return bad(400);
     if (version != "HTTP/1.1" && version != "HTTP/1.0") return bad(505);

@@ -17,7 +17,7 @@ struct HttpRequest {
     std::string query; // the text after '?', still encoded
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    bool keepAlive = true;      // HTTP/1.1 without "Connection: close", or 1.0 with keep-alive
+    bool keepAlive = true; // HTTP/1.1 without "Connection: close", or 1.0 with keep-alive
     bool expectContinue = false;
 
     // The first header of that name (names compare case-insensitively), or none.
@@ -32,9 +32,9 @@ struct HttpLimits {
 // The outcome of looking at the bytes received so far on a connection.
 struct HttpParse {
     enum Status { Incomplete, Complete, Bad } status = Incomplete;
-    bool headDone = false;  // the request line and headers are in (the body may still be coming)
-    std::size_t consumed = 0; // bytes of `data` the complete request used
-    int errorStatus = 0;    // for Bad: 400, 413, 431, 501 or 505
+    bool headDone = false;       // the request line and headers are in (the body may still be coming)
+    std::size_t consumed = 0;    // bytes of `data` the complete request used
+    int errorStatus = 0;         // for Bad: 400, 413, 431, 501 or 505
     bool expectContinue = false; // the head is in and the client waits for "100 Continue"
 };
 

@@ -27,7 +27,8 @@ namespace {
 using Ms = std::int64_t;
 
 Ms steadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -74,8 +75,8 @@ std::string peerAddress(const sockaddr_storage& sa) {
 }
 
 constexpr std::uint64_t kListenId = 0, kWakeId = 1;
-constexpr Ms kLingerMs = 2000;   // how long a closing connection's late bytes are read and dropped
-constexpr Ms kSweepMs = 100;     // how often deadlines are checked
+constexpr Ms kLingerMs = 2000; // how long a closing connection's late bytes are read and dropped
+constexpr Ms kSweepMs = 100;   // how often deadlines are checked
 constexpr int kMaxQueuedHashes = 512;
 } // namespace
 
@@ -145,7 +146,8 @@ struct HttpServer::Impl {
 namespace {
 std::string serialise(const HttpReply& r, bool keepAlive) {
     std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + reasonPhrase(r.status) +
-                      "\r\nContent-Type: " + r.contentType + "\r\nContent-Length: " + std::to_string(r.body.size()) +
+                      "\r\nContent-Type: " + r.contentType +
+                      "\r\nContent-Length: " + std::to_string(r.body.size()) +
                       (keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
     out += r.body;
     return out;
@@ -191,7 +193,8 @@ HttpServer::Impl::Io HttpServer::Impl::readSome(Connection& c, char* buf, std::s
     return Io::Failed;
 }
 
-HttpServer::Impl::Io HttpServer::Impl::writeSome(Connection& c, const char* buf, std::size_t n, std::size_t& put) {
+HttpServer::Impl::Io HttpServer::Impl::writeSome(Connection& c, const char* buf, std::size_t n,
+                                                 std::size_t& put) {
     if (c.ssl) {
         int r = SSL_write(c.ssl.get(), buf, static_cast<int>(n));
         if (r > 0) {
@@ -216,7 +219,8 @@ void HttpServer::Impl::acceptAll(Ms now) {
     while (true) {
         sockaddr_storage sa{};
         socklen_t len = sizeof sa;
-        int fd = ::accept4(listenFd.get(), reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int fd =
+            ::accept4(listenFd.get(), reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
@@ -489,7 +493,8 @@ bool HttpServer::Impl::loop() {
     Ms lastSweep = steadyMs();
     bool ok = true;
     while (!stopping.load()) {
-        int n = epoll_wait(epollFd.get(), events.data(), static_cast<int>(events.size()), static_cast<int>(kSweepMs));
+        int n = epoll_wait(epollFd.get(), events.data(), static_cast<int>(events.size()),
+                           static_cast<int>(kSweepMs));
         if (n < 0 && errno != EINTR) {
             log.error(std::string("backend: waiting for connections failed: ") + std::strerror(errno));
             ok = false;
@@ -549,7 +554,8 @@ bool HttpServer::bind() {
         int one = 1;
         setsockopt(s.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         // A deep accept queue, so that a burst of players connecting at once is not made to retry.
-        if (::bind(s.get(), a->ai_addr, a->ai_addrlen) == 0 && ::listen(s.get(), 4096) == 0) sock = std::move(s);
+        if (::bind(s.get(), a->ai_addr, a->ai_addrlen) == 0 && ::listen(s.get(), 4096) == 0)
+            sock = std::move(s);
     }
     freeaddrinfo(found);
     if (sock.get() < 0) return fail();

@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace vl {

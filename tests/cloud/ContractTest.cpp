@@ -439,8 +439,9 @@ TEST_P(CloudContract, VerifyAnswersWhoseSessionATokenIs) {
     ASSERT_TRUE(t->exchange({cloud_op::set, token, {{"path", name}, {"value", 42}}}).ok());
     EXPECT_EQ(verify({{"token", token}}).body["name"], nullptr); // not a text: no name
     std::string other = token.substr(0, 63) + (token.back() == '0' ? "1" : "0");
-    for (const auto& bad : {nlohmann::json({{"token", other}}), nlohmann::json({{"token", "abc"}}),
-                            nlohmann::json({{"token", ""}}), nlohmann::json({{"token", 5}}), nlohmann::json::object()}) {
+    for (const auto& bad :
+         {nlohmann::json({{"token", other}}), nlohmann::json({{"token", "abc"}}),
+          nlohmann::json({{"token", ""}}), nlohmann::json({{"token", 5}}), nlohmann::json::object()}) {
         CloudReply r = verify(bad);
         EXPECT_EQ(r.status, 401) << bad;
         EXPECT_EQ(r.errorCode(), "session-invalid") << bad;

@@ -30,27 +30,30 @@ TEST(HttpParser, ReadsRequestsAndRefusesWhatCouldBeMisread) {
     std::vector<Case> cases = {
         {"content length", "POST /v1/db/get HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}", HttpParse::Complete, 0},
         {"no body", "GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n", HttpParse::Complete, 0},
-        {"chunked", "POST /v1/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n{\r\n1;ext\r\n}\r\n0\r\n\r\n",
+        {"chunked",
+         "POST /v1/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n{\r\n1;ext\r\n}\r\n0\r\n\r\n",
          HttpParse::Complete, 0},
         {"head still coming", "POST /v1/db/get HTTP/1.1\r\nContent-Le", HttpParse::Incomplete, 0},
-        {"body still coming", "POST /v1/x HTTP/1.1\r\nContent-Length: 10\r\n\r\n{}", HttpParse::Incomplete, 0},
+        {"body still coming", "POST /v1/x HTTP/1.1\r\nContent-Length: 10\r\n\r\n{}", HttpParse::Incomplete,
+         0},
         {"chunks still coming", "POST /v1/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",
          HttpParse::Incomplete, 0},
         {"body over the limit", "POST /v1/x HTTP/1.1\r\nContent-Length: 65\r\n\r\n", HttpParse::Bad, 413},
         {"chunks over the limit", "POST /v1/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n41\r\n",
          HttpParse::Bad, 413},
-        {"huge length", "POST /v1/x HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", HttpParse::Bad,
-         413},
+        {"huge length", "POST /v1/x HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
+         HttpParse::Bad, 413},
         {"head over the limit", "GET /" + std::string(300, 'a'), HttpParse::Bad, 431},
         {"both framings", "POST /v1/x HTTP/1.1\r\nContent-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n",
          HttpParse::Bad, 400},
-        {"two lengths", "POST /v1/x HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", HttpParse::Bad,
-         400},
+        {"two lengths", "POST /v1/x HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",
+         HttpParse::Bad, 400},
         {"signed length", "POST /v1/x HTTP/1.1\r\nContent-Length: +1\r\n\r\n", HttpParse::Bad, 400},
         {"space before colon", "GET / HTTP/1.1\r\nHost : x\r\n\r\n", HttpParse::Bad, 400},
         {"folded header", "GET / HTTP/1.1\r\nA: b\r\n c\r\n\r\n", HttpParse::Bad, 400},
         {"other encoding", "POST /v1/x HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", HttpParse::Bad, 501},
-        {"bad chunk size", "POST /v1/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", HttpParse::Bad, 400},
+        {"bad chunk size", "POST /v1/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", HttpParse::Bad,
+         400},
         {"not http", "HELLO\r\n\r\n", HttpParse::Bad, 400},
         {"future version", "GET / HTTP/2.0\r\n\r\n", HttpParse::Bad, 505},
         {"relative target", "GET v1 HTTP/1.1\r\n\r\n", HttpParse::Bad, 400},
@@ -65,15 +68,17 @@ TEST(HttpParser, ReadsRequestsAndRefusesWhatCouldBeMisread) {
     }
 
     HttpRequest req;
-    std::string two = "POST /reset?token=a%2Bb+c HTTP/1.0\r\nConnection: keep-alive\r\nContent-Length: 3\r\n\r\n"
-                      "x=1GET /v1/health HTTP/1.1\r\nConnection: close\r\n\r\n";
+    std::string two =
+        "POST /reset?token=a%2Bb+c HTTP/1.0\r\nConnection: keep-alive\r\nContent-Length: 3\r\n\r\n"
+        "x=1GET /v1/health HTTP/1.1\r\nConnection: close\r\n\r\n";
     HttpParse p = parseHttpRequest(two, limits, req);
     ASSERT_EQ(p.status, HttpParse::Complete);
     EXPECT_EQ(req.path, "/reset");
     EXPECT_EQ(formValue(req.query, "token"), "a+b c");
     EXPECT_EQ(req.body, "x=1");
     EXPECT_TRUE(req.keepAlive);
-    ASSERT_EQ(parseHttpRequest(std::string_view(two).substr(p.consumed), limits, req).status, HttpParse::Complete);
+    ASSERT_EQ(parseHttpRequest(std::string_view(two).substr(p.consumed), limits, req).status,
+              HttpParse::Complete);
     EXPECT_EQ(req.path, "/v1/health");
     EXPECT_FALSE(req.keepAlive);
 }
@@ -85,7 +90,8 @@ TEST(HttpParser, OnlyPasswordRequestsGoToTheHashingWorkers) {
         r.path = std::move(path);
         return r;
     };
-    for (const char* p : {"/v1/auth/signin", "/v1/auth/register", "/v1/auth/link", "/v1/auth/reset/complete", "/reset"})
+    for (const char* p :
+         {"/v1/auth/signin", "/v1/auth/register", "/v1/auth/link", "/v1/auth/reset/complete", "/reset"})
         EXPECT_TRUE(hashesPassword(request("POST", p))) << p;
     for (const char* p : {"/v1/db/get", "/v1/auth/guest", "/v1/auth/verify", "/v1/auth/reset", "/v1/health"})
         EXPECT_FALSE(hashesPassword(request("POST", p))) << p;
@@ -95,7 +101,7 @@ TEST(HttpParser, OnlyPasswordRequestsGoToTheHashingWorkers) {
 TEST(HttpParser, OnlyATrustedProxyNamesTheCaller) {
     HttpRequest r;
     r.headers = {{"X-Forwarded-For", "10.9.9.9, 198.51.100.4 "}};
-    EXPECT_EQ(callerAddress(r, "192.0.2.1", "192.0.2.1"), "198.51.100.4"); // what the proxy appended
+    EXPECT_EQ(callerAddress(r, "192.0.2.1", "192.0.2.1"), "198.51.100.4");  // what the proxy appended
     EXPECT_EQ(callerAddress(r, "203.0.113.7", "192.0.2.1"), "203.0.113.7"); // anyone else: the peer
     EXPECT_EQ(callerAddress(r, "192.0.2.1", ""), "192.0.2.1");
     EXPECT_EQ(callerAddress(HttpRequest{}, "192.0.2.1", "192.0.2.1"), "192.0.2.1");
@@ -109,10 +115,13 @@ public:
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<std::uint16_t>(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connect failed");
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+            throw std::runtime_error("connect failed");
     }
     ~RawConnection() { ::close(fd_); }
-    void send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+    void send(const std::string& bytes) {
+        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    }
     // What arrives until the server closes or `until` is seen, waiting at most 20 s.
     std::string receive(const std::string& until = {}) {
         std::string got;
@@ -160,7 +169,8 @@ TEST(HttpServing, IdleAndSlowConnectionsHoldUpNobody) {
 
 TEST(HttpServing, DeadlinesEndRequestsThatNeverFinish) {
     TempDir dir;
-    BackendProcess server(dir.file("data"), {"--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1"});
+    BackendProcess server(dir.file("data"),
+                          {"--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1"});
     server.start();
     RawConnection head(server.port()), body(server.port()), idle(server.port());
     head.send("GET /v1/health HTTP/1.1\r\nHo");

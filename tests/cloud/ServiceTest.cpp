@@ -18,10 +18,9 @@ using nlohmann::json;
 class TimedService : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_ = std::make_unique<BackendHost>(BackendKind::Embedded, dir_.file("backend"),
-                                              [this] { return now_.load(); }, [this](ServiceOptions& o) {
-                                                  o.guestPurgeAfterMs = guestPurgeAfterMs_;
-                                              });
+        host_ = std::make_unique<BackendHost>(
+            BackendKind::Embedded, dir_.file("backend"), [this] { return now_.load(); },
+            [this](ServiceOptions& o) { o.guestPurgeAfterMs = guestPurgeAfterMs_; });
         t_ = host_->transport();
     }
     CloudReply call(const std::string& op, json body, const std::string& token = {},
@@ -180,12 +179,14 @@ TEST_F(TimedService, LimitsPerSourceAddress) {
     // "In use" answers of register tell who plays: they count like failed sign-ins.
     const std::string prober = "203.0.113.51";
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}}, {}, prober)
+        EXPECT_EQ(call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}}, {},
+                       prober)
                       .errorCode(),
                   "email-in-use");
-    EXPECT_EQ(call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}}, {}, prober)
-                  .status,
-              429);
+    EXPECT_EQ(
+        call(cloud_op::registerEmail, {{"email", "rider@example.com"}, {"password", "secret1"}}, {}, prober)
+            .status,
+        429);
 
     // New accounts: thirty an hour from one address; the in-process player has no such limit.
     const std::string farm = "203.0.113.52";
@@ -305,7 +306,7 @@ TEST_F(GuestPurge, GuestsNobodyCanSignInToGoWithTheirTrees) {
     EXPECT_FALSE(stored(old).account);
     EXPECT_FALSE(stored(old).tree);
     EXPECT_TRUE(stored(recent).account && stored(recent).tree); // it can still sign in
-    EXPECT_TRUE(stored(member).account);                         // accounts with an e-mail stay
+    EXPECT_TRUE(stored(member).account);                        // accounts with an e-mail stay
 }
 
 TEST_F(TimedService, GuestsStayWhenThePurgeIsOff) {

@@ -287,8 +287,8 @@ TEST(BackendFlags, FlagsWinOverTheEnvironment) {
     EXPECT_EQ(cfg->service.outboxDir, "/tmp/mail");
     EXPECT_EQ(cfg->service.guestPurgeAfterMs, 30LL * 24 * 3600 * 1000); // served: on by default
     auto none = [](const char*) { return std::string(); };
-    auto limits = BackendConfig::parse({"--header-timeout", "3", "--signup-limit", "0", "--guest-purge-days", "0",
-                                        "--user-quota=1024", "--trusted-proxy", "10.0.0.2"},
+    auto limits = BackendConfig::parse({"--header-timeout", "3", "--signup-limit", "0", "--guest-purge-days",
+                                        "0", "--user-quota=1024", "--trusted-proxy", "10.0.0.2"},
                                        none);
     ASSERT_TRUE(limits) << limits.error();
     EXPECT_EQ(limits->http.headerTimeoutMs, 3000);
