@@ -131,63 +131,46 @@ bool hashesPassword(const HttpRequest& req) {
 }
 
 HttpReply errorReply(int status) {
-    switch (status) {
-    case 408:
-        return jsonReply(cloudError(408, "timeout", "The request took too long to arrive."));
-    case 413:
-        return jsonReply(cloudError(413, "too-large", "The request is too large."));
-    case 431:
-        return jsonReply(cloudError(431, "too-large", "The request's headers are too large."));
-    case 501:
-        return jsonReply(cloudError(501, "bad-request", "The request's transfer encoding is not supported."));
-    case 500:
-        return jsonReply(cloudError(500, "internal", "The service failed unexpectedly."));
-    case 503:
-        return jsonReply(cloudError(503, "unavailable", "The service is busy. Please try again."));
-    case 505:
-        return jsonReply(cloudError(505, "bad-request", "Only HTTP/1.0 and HTTP/1.1 are served."));
-    default:
-        return jsonReply(cloudError(status, "bad-request", "The request could not be understood."));
-    }
+    struct Refusal {
+        int status;
+        const char* code;
+        const char* message;
+    };
+    static constexpr Refusal refusals[] = {
+        {408, "timeout", "The request took too long to arrive."},
+        {413, "too-large", "The request is too large."},
+        {431, "too-large", "The request's headers are too large."},
+        {500, "internal", "The service failed unexpectedly."},
+        {501, "bad-request", "The request's transfer encoding is not supported."},
+        {503, "unavailable", "The service is busy. Please try again."},
+        {505, "bad-request", "Only HTTP/1.0 and HTTP/1.1 are served."},
+    };
+    for (const auto& r : refusals)
+        if (r.status == status) return jsonReply(cloudError(status, r.code, r.message));
+    return jsonReply(cloudError(status, "bad-request", "The request could not be understood."));
 }
 
 const char* reasonPhrase(int status) {
-    switch (status) {
-    case 100:
-        return "Continue";
-    case 200:
-        return "OK";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 408:
-        return "Request Timeout";
-    case 409:
-        return "Conflict";
-    case 411:
-        return "Length Required";
-    case 413:
-        return "Payload Too Large";
-    case 429:
-        return "Too Many Requests";
-    case 431:
-        return "Request Header Fields Too Large";
-    case 500:
-        return "Internal Server Error";
-    case 501:
-        return "Not Implemented";
-    case 503:
-        return "Service Unavailable";
-    case 505:
-        return "HTTP Version Not Supported";
-    default:
-        return status < 300 ? "OK" : status < 500 ? "Client Error" : "Server Error";
-    }
+    static constexpr std::pair<int, const char*> phrases[] = {
+        {100, "Continue"},
+        {200, "OK"},
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {408, "Request Timeout"},
+        {409, "Conflict"},
+        {413, "Payload Too Large"},
+        {429, "Too Many Requests"},
+        {431, "Request Header Fields Too Large"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {503, "Service Unavailable"},
+        {505, "HTTP Version Not Supported"},
+    };
+    for (const auto& [code, text] : phrases)
+        if (code == status) return text;
+    return status < 300 ? "OK" : status < 500 ? "Client Error" : "Server Error";
 }
 
 } // namespace vl

@@ -139,6 +139,8 @@ struct HttpServer::Impl {
     void sweep(Ms now);
     void close(Connection& c);
     void startLinger(Connection& c, Ms now);
+    // What the result `r` of a read or write (TLS or plain) means; `count` gets the bytes moved.
+    static Io outcome(Connection& c, long r, std::size_t& count);
     Io readSome(Connection& c, char* buf, std::size_t n, std::size_t& got);
     Io writeSome(Connection& c, const char* buf, std::size_t n, std::size_t& put);
 };
@@ -171,48 +173,32 @@ void HttpServer::Impl::wake() {
     [[maybe_unused]] auto n = ::write(wakeFd.get(), &one, sizeof one);
 }
 
-HttpServer::Impl::Io HttpServer::Impl::readSome(Connection& c, char* buf, std::size_t n, std::size_t& got) {
+HttpServer::Impl::Io HttpServer::Impl::outcome(Connection& c, long r, std::size_t& count) {
+    if (r > 0) {
+        count = static_cast<std::size_t>(r);
+        return Io::Done;
+    }
     if (c.ssl) {
-        int r = SSL_read(c.ssl.get(), buf, static_cast<int>(n));
-        if (r > 0) {
-            got = static_cast<std::size_t>(r);
-            return Io::Done;
-        }
-        int e = SSL_get_error(c.ssl.get(), r);
+        int e = SSL_get_error(c.ssl.get(), static_cast<int>(r));
         ERR_clear_error();
         if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return Io::WouldBlock;
         return e == SSL_ERROR_ZERO_RETURN ? Io::Closed : Io::Failed;
-    }
-    ssize_t r = ::recv(c.fd.get(), buf, n, 0);
-    if (r > 0) {
-        got = static_cast<std::size_t>(r);
-        return Io::Done;
     }
     if (r == 0) return Io::Closed;
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return Io::WouldBlock;
     return Io::Failed;
 }
 
+HttpServer::Impl::Io HttpServer::Impl::readSome(Connection& c, char* buf, std::size_t n, std::size_t& got) {
+    long r = c.ssl ? SSL_read(c.ssl.get(), buf, static_cast<int>(n)) : ::recv(c.fd.get(), buf, n, 0);
+    return outcome(c, r, got);
+}
+
 HttpServer::Impl::Io HttpServer::Impl::writeSome(Connection& c, const char* buf, std::size_t n,
                                                  std::size_t& put) {
-    if (c.ssl) {
-        int r = SSL_write(c.ssl.get(), buf, static_cast<int>(n));
-        if (r > 0) {
-            put = static_cast<std::size_t>(r);
-            return Io::Done;
-        }
-        int e = SSL_get_error(c.ssl.get(), r);
-        ERR_clear_error();
-        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return Io::WouldBlock;
-        return Io::Failed;
-    }
-    ssize_t r = ::send(c.fd.get(), buf, n, MSG_NOSIGNAL);
-    if (r >= 0) {
-        put = static_cast<std::size_t>(r);
-        return Io::Done;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return Io::WouldBlock;
-    return Io::Failed;
+    long r =
+        c.ssl ? SSL_write(c.ssl.get(), buf, static_cast<int>(n)) : ::send(c.fd.get(), buf, n, MSG_NOSIGNAL);
+    return outcome(c, r, put);
 }
 
 void HttpServer::Impl::acceptAll(Ms now) {
