@@ -50,26 +50,19 @@ bool ChatService::hello(Peer& peer, const ChatHello& m) {
 }
 
 void ChatService::handle(Peer& peer, Message& m) {
-    std::visit(
-        [&](auto& msg) {
-            using T = std::decay_t<decltype(msg)>;
-            if constexpr (std::is_same_v<T, ChatSubscribe>)
-                subscribe(peer, msg);
-            else if constexpr (std::is_same_v<T, ChatUnsubscribe>)
-                unsubscribe(peer, msg.channels);
-            else if constexpr (std::is_same_v<T, ChatPublish>)
-                publish(peer, msg);
-            else if constexpr (std::is_same_v<T, ChatPrivate>)
-                sendPrivate(peer, msg);
-            else if constexpr (std::is_same_v<T, ChatAddFriends>)
-                addFriends(peer, msg.users);
-            else if constexpr (std::is_same_v<T, ChatRemoveFriends>)
-                removeFriends(peer, msg.users);
-            else if constexpr (std::is_same_v<T, ChatSetStatus>)
-                setStatus(peer, msg);
-        },
-        m);
+    std::visit([&](auto& msg) { on(peer, msg); }, m);
 }
+
+// One line per message a chat peer may send; the server lets only these through.
+// clang-format off
+void ChatService::on(Peer& peer, ChatSubscribe& m) { subscribe(peer, m); }
+void ChatService::on(Peer& peer, ChatUnsubscribe& m) { unsubscribe(peer, m.channels); }
+void ChatService::on(Peer& peer, ChatPublish& m) { publish(peer, m); }
+void ChatService::on(Peer& peer, ChatPrivate& m) { sendPrivate(peer, m); }
+void ChatService::on(Peer& peer, ChatAddFriends& m) { addFriends(peer, m.users); }
+void ChatService::on(Peer& peer, ChatRemoveFriends& m) { removeFriends(peer, m.users); }
+void ChatService::on(Peer& peer, ChatSetStatus& m) { setStatus(peer, m); }
+// clang-format on
 
 void ChatService::subscribe(Peer& peer, const ChatSubscribe& m) {
     for (const auto& name : m.channels) {

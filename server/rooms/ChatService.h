@@ -34,6 +34,15 @@ public:
     static bool validChannel(const std::string& name);
 
 private:
+    void on(Peer& peer, net::ChatSubscribe& m);
+    void on(Peer& peer, net::ChatUnsubscribe& m);
+    void on(Peer& peer, net::ChatPublish& m);
+    void on(Peer& peer, net::ChatPrivate& m);
+    void on(Peer& peer, net::ChatAddFriends& m);
+    void on(Peer& peer, net::ChatRemoveFriends& m);
+    void on(Peer& peer, net::ChatSetStatus& m);
+    template <class T> void on(Peer&, T&) {} // the server passes chat messages only
+
     void subscribe(Peer& peer, const net::ChatSubscribe& m);
     void unsubscribe(Peer& peer, const std::vector<std::string>& channels);
     void dropSubscriber(const std::string& channel, net::PeerId peer, const std::string& userId);

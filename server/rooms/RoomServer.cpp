@@ -266,64 +266,48 @@ void RoomServer::tick() {
 // ---- dispatch ----
 
 void RoomServer::dispatch(Peer& peer, Message& m) {
+    // The door: a ping is welcome at any time; otherwise what a peer may send depends on the
+    // hello it gave, and nothing is handled before one.
     if (auto* ping = std::get_if<Ping>(&m)) {
         send(peer, Pong{ping->clientTime, clock_()}, Delivery::Unreliable);
         return;
     }
-    if (peer.kind == PeerKind::Unknown) {
-        if (auto* h = std::get_if<Hello>(&m)) return hello(peer, *h);
-        if (auto* h = std::get_if<ChatHello>(&m)) {
-            if (!chat_.hello(peer, *h)) kick(peer, DisconnectCause::Rejected, "chat user id refused");
-            return;
-        }
+    bool greeting = is<Hello>(m) || is<ChatHello>(m);
+    if (peer.kind == PeerKind::Unknown && !greeting)
         return reject(peer, std::string(messageName(m)) + " before hello");
-    }
+    if (peer.kind != PeerKind::Unknown && greeting) return reject(peer, "a second hello");
     if (peer.kind == PeerKind::Chat) {
         if (!isChatMessage(m)) return reject(peer, std::string(messageName(m)) + " on a chat connection");
-        chat_.handle(peer, m);
-        return;
+        return chat_.handle(peer, m);
     }
-    std::visit(
-        [&](auto& msg) {
-            using T = std::decay_t<decltype(msg)>;
-            if constexpr (std::is_same_v<T, JoinLobby>)
-                joinLobby(peer);
-            else if constexpr (std::is_same_v<T, LeaveLobby>)
-                leaveLobby(peer, true);
-            else if constexpr (std::is_same_v<T, CreateRoom>)
-                createRoom(peer, msg.name, msg.options, Op::CreateRoom);
-            else if constexpr (std::is_same_v<T, JoinRoom>) {
-                auto it = rooms_.find(msg.name);
-                if (it == rooms_.end())
-                    send(peer, OpFailed{Op::JoinRoom, NetError::RoomNotFound, "no room " + msg.name});
-                else
-                    joinRoom(peer, *it->second, Op::JoinRoom);
-            } else if constexpr (std::is_same_v<T, JoinRandom>)
-                joinRandom(peer);
-            else if constexpr (std::is_same_v<T, JoinOrCreate>) {
-                auto it = rooms_.find(msg.name);
-                if (it == rooms_.end())
-                    createRoom(peer, msg.name, msg.options, Op::JoinOrCreate);
-                else
-                    joinRoom(peer, *it->second, Op::JoinOrCreate);
-            } else if constexpr (std::is_same_v<T, LeaveRoom>)
-                leaveRoom(peer, true);
-            else if constexpr (std::is_same_v<T, SetPlayerProps>)
-                setPlayerProps(peer, msg);
-            else if constexpr (std::is_same_v<T, SetRoomProps>)
-                setRoomProps(peer, msg);
-            else if constexpr (std::is_same_v<T, LoadScene>)
-                loadScene(peer, msg);
-            else if constexpr (std::is_same_v<T, Instantiate>)
-                instantiate(peer, msg);
-            else if constexpr (std::is_same_v<T, Destroy>)
-                destroy(peer, msg);
-            else if constexpr (std::is_same_v<T, Call>)
-                call(peer, msg);
-            else
-                reject(peer, std::string("unexpected ") + messageName(m));
-        },
-        m);
+    std::visit([&](auto& msg) { on(peer, msg); }, m);
+}
+
+// One line per message a rooms peer may send; every other type meets the template in the header.
+// clang-format off
+void RoomServer::on(Peer& peer, Hello& m) { hello(peer, m); }
+void RoomServer::on(Peer& peer, ChatHello& m) { chatHello(peer, m); }
+void RoomServer::on(Peer& peer, JoinLobby&) { joinLobby(peer); }
+void RoomServer::on(Peer& peer, LeaveLobby&) { leaveLobby(peer, true); }
+void RoomServer::on(Peer& peer, CreateRoom& m) { createRoom(peer, m.name, m.options, Op::CreateRoom); }
+void RoomServer::on(Peer& peer, JoinRoom& m) { joinNamed(peer, m.name, nullptr, Op::JoinRoom); }
+void RoomServer::on(Peer& peer, JoinRandom&) { joinRandom(peer); }
+void RoomServer::on(Peer& peer, JoinOrCreate& m) { joinNamed(peer, m.name, &m.options, Op::JoinOrCreate); }
+void RoomServer::on(Peer& peer, LeaveRoom&) { leaveRoom(peer, true); }
+void RoomServer::on(Peer& peer, SetPlayerProps& m) { setPlayerProps(peer, m); }
+void RoomServer::on(Peer& peer, SetRoomProps& m) { setRoomProps(peer, m); }
+void RoomServer::on(Peer& peer, LoadScene& m) { loadScene(peer, m); }
+void RoomServer::on(Peer& peer, Instantiate& m) { instantiate(peer, m); }
+void RoomServer::on(Peer& peer, Destroy& m) { destroy(peer, m); }
+void RoomServer::on(Peer& peer, Call& m) { call(peer, m); }
+// clang-format on
+
+void RoomServer::unexpected(Peer& peer, std::size_t typeIndex) {
+    reject(peer, std::string("unexpected ") + messageName(typeIndex));
+}
+
+void RoomServer::chatHello(Peer& peer, ChatHello& m) {
+    if (!chat_.hello(peer, m)) kick(peer, DisconnectCause::Rejected, "chat user id refused");
 }
 
 void RoomServer::hello(Peer& peer, Hello& m) {
@@ -447,6 +431,14 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
         sendBytes(peer.id, entry.bytes, Delivery::Reliable);
     sendToRoom(room, PlayerEntered{PlayerInfo{actor, peer.nickname, peer.properties}}, actor);
     markListed(room, false);
+}
+
+// Joins the named room; with options, creates it when it does not exist.
+void RoomServer::joinNamed(Peer& peer, const std::string& name, const RoomOptions* createWith, Op op) {
+    auto it = rooms_.find(name);
+    if (it != rooms_.end()) return joinRoom(peer, *it->second, op);
+    if (createWith) return createRoom(peer, name, *createWith, op);
+    send(peer, OpFailed{op, NetError::RoomNotFound, "no room " + name});
 }
 
 void RoomServer::joinRandom(Peer& peer) {

@@ -73,11 +73,33 @@ private:
     bool admit(Peer& peer, std::size_t bytes, bool stream, bool chat);
     void dispatch(Peer& peer, net::Message& m);
 
+    // The dispatch table: one overload per message a rooms peer may send.
+    void on(Peer& peer, net::Hello& m);
+    void on(Peer& peer, net::ChatHello& m);
+    void on(Peer& peer, net::JoinLobby& m);
+    void on(Peer& peer, net::LeaveLobby& m);
+    void on(Peer& peer, net::CreateRoom& m);
+    void on(Peer& peer, net::JoinRoom& m);
+    void on(Peer& peer, net::JoinRandom& m);
+    void on(Peer& peer, net::JoinOrCreate& m);
+    void on(Peer& peer, net::LeaveRoom& m);
+    void on(Peer& peer, net::SetPlayerProps& m);
+    void on(Peer& peer, net::SetRoomProps& m);
+    void on(Peer& peer, net::LoadScene& m);
+    void on(Peer& peer, net::Instantiate& m);
+    void on(Peer& peer, net::Destroy& m);
+    void on(Peer& peer, net::Call& m);
+    // Everything else (server-to-client types, chat on a rooms connection) is refused.
+    template <class T> void on(Peer& peer, T&) { unexpected(peer, net::messageIndex<T>()); }
+    void unexpected(Peer& peer, std::size_t typeIndex);
+
     void hello(Peer& peer, net::Hello& m);
+    void chatHello(Peer& peer, net::ChatHello& m);
     void joinLobby(Peer& peer);
     void leaveLobby(Peer& peer, bool tell);
     void createRoom(Peer& peer, const std::string& name, const net::RoomOptions& options, net::Op op);
     void joinRoom(Peer& peer, Room& room, net::Op op);
+    void joinNamed(Peer& peer, const std::string& name, const net::RoomOptions* createWith, net::Op op);
     void joinRandom(Peer& peer);
     void leaveRoom(Peer& peer, bool tell);
     void setPlayerProps(Peer& peer, net::SetPlayerProps& m);
