@@ -1,0 +1,63 @@
+#pragma once
+// Keeps a burst of forged ENet connects from filling the server's peer slots. ENet answers a
+// connect by reserving a slot and re-sending its reply until the other side acknowledges or a
+// long timeout passes, so a few thousand forged connects (whose replies go nowhere) used to hold
+// every slot for seconds. The guard looks at each datagram before ENet does and:
+// - refuses a connect from an address that already has `perAddress` handshakes open;
+// - keeps at most `total` handshakes open, evicting the oldest for a newcomer;
+// - ends a handshake that is not completed within `windowSeconds`, and stops ENet from
+//   re-sending its reply in the meantime, so each forged connect is answered once.
+// An honest client that loses the reply retries its connect by itself.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetEvent ENetEvent;
+
+namespace vl::rooms {
+
+struct HandshakeLimits {
+    std::size_t perAddress = 8;
+    std::size_t total = 256;
+    double windowSeconds = 1.0;
+};
+
+struct HandshakeStats {
+    std::uint64_t refused = 0; // connects dropped before ENet saw them
+    std::uint64_t evicted = 0; // open handshakes ended for a newer one
+    std::uint64_t expired = 0; // open handshakes ended by the window
+};
+
+class EnetHandshakeGuard {
+public:
+    // Installs itself on the host; it must outlive the host's servicing and stay where it is.
+    EnetHandshakeGuard(ENetHost* host, HandshakeLimits limits);
+    EnetHandshakeGuard(const EnetHandshakeGuard&) = delete;
+    EnetHandshakeGuard& operator=(const EnetHandshakeGuard&) = delete;
+
+    // Call after every enet_host_service round: picks up new handshakes, ends stale ones.
+    void scan(double now);
+    const HandshakeStats& stats() const { return stats_; }
+    std::size_t open() const { return open_; }
+
+private:
+    struct Slot {
+        bool open = false;
+        std::uint32_t connectId = 0;
+        double since = 0;
+    };
+    static int interceptCallback(ENetHost* host, ENetEvent* event);
+    // True when the datagram is a connect that must not reach ENet.
+    bool refuse(std::uint32_t addressHost, const std::uint8_t* data, std::size_t size);
+    bool evictOldest();
+
+    ENetHost* host_;
+    HandshakeLimits limits_;
+    HandshakeStats stats_;
+    std::vector<Slot> slots_; // by peer index
+    std::unordered_map<std::uint32_t, std::size_t> openByAddress_;
+    std::size_t open_ = 0;
+};
+
+} // namespace vl::rooms
