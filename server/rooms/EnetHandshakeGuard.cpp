@@ -16,17 +16,6 @@ bool halfOpen(const ENetPeer& peer) {
     return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
 }
 
-// A forged connect's reply goes nowhere: let it wait as long as the window instead of being
-// re-sent after half a second.
-void holdResends(ENetPeer& peer, double windowSeconds) {
-    auto timeout = static_cast<enet_uint32>(windowSeconds * 1000) + 100;
-    for (ENetListIterator it = enet_list_begin(&peer.sentReliableCommands);
-         it != enet_list_end(&peer.sentReliableCommands); it = enet_list_next(it)) {
-        auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
-        if (command->roundTripTimeout < timeout) command->roundTripTimeout = timeout;
-    }
-}
-
 } // namespace
 
 EnetHandshakeGuard::EnetHandshakeGuard(ENetHost* host, HandshakeLimits limits)
@@ -68,7 +57,8 @@ bool EnetHandshakeGuard::evictOldest() {
         if (slots_[i].open && halfOpen(host_->peers[i]) &&
             (oldest == slots_.size() || slots_[i].since < slots_[oldest].since))
             oldest = i;
-    if (oldest == slots_.size()) return false; // all open ones arrived in this round
+    // A young handshake may be an honest one whose acknowledgement is on its way.
+    if (oldest == slots_.size() || now_ - slots_[oldest].since < limits_.protectSeconds) return false;
     ENetPeer& peer = host_->peers[oldest];
     std::size_t& fromAddress = openByAddress_[peer.address.host];
     if (fromAddress > 0) --fromAddress;
@@ -80,6 +70,7 @@ bool EnetHandshakeGuard::evictOldest() {
 }
 
 void EnetHandshakeGuard::scan(double now) {
+    now_ = now;
     openByAddress_.clear();
     open_ = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -91,7 +82,6 @@ void EnetHandshakeGuard::scan(double now) {
         }
         if (!slot.open || slot.connectId != peer.connectID) {
             slot = Slot{true, peer.connectID, now};
-            holdResends(peer, limits_.windowSeconds);
         }
         if (now - slot.since > limits_.windowSeconds) {
             slot.open = false;

@@ -2,12 +2,14 @@
 // Keeps a burst of forged ENet connects from filling the server's peer slots. ENet answers a
 // connect by reserving a slot and re-sending its reply until the other side acknowledges or a
 // long timeout passes, so a few thousand forged connects (whose replies go nowhere) used to hold
-// every slot for seconds. The guard looks at each datagram before ENet does and:
+// every slot for seconds and were each answered about six times. The guard looks at each
+// datagram before ENet does and:
 // - refuses a connect from an address that already has `perAddress` handshakes open;
-// - keeps at most `total` handshakes open, evicting the oldest for a newcomer;
-// - ends a handshake that is not completed within `windowSeconds`, and stops ENet from
-//   re-sending its reply in the meantime, so each forged connect is answered once.
-// An honest client that loses the reply retries its connect by itself.
+// - keeps at most `total` handshakes open: a newcomer evicts the oldest one that has been open
+//   for `protectSeconds` (longer than an honest reply takes), or is refused when none has;
+// - ends, silently, a handshake not completed within `windowSeconds`, which also ends ENet's
+//   re-sending of its reply.
+// A refused honest client retries its connect by itself.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +21,9 @@ namespace vl::rooms {
 
 struct HandshakeLimits {
     std::size_t perAddress = 8;
-    std::size_t total = 256;
-    double windowSeconds = 1.0;
+    std::size_t total = 1024;
+    double protectSeconds = 0.25;
+    double windowSeconds = 1.5;
 };
 
 struct HandshakeStats {
@@ -51,6 +54,7 @@ private:
     // True when the datagram is a connect that must not reach ENet.
     bool refuse(std::uint32_t addressHost, const std::uint8_t* data, std::size_t size);
     bool evictOldest();
+    double now_ = 0; // of the last scan
 
     ENetHost* host_;
     HandshakeLimits limits_;
