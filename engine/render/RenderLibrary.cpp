@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/store/JsonMath.h"
 
+#include <cmath>
 #include <vector>
 
 namespace vl {
@@ -29,6 +30,7 @@ VL_JSON_RECORD(MeshFile, vertices, normals, uv, colors, triangles)
 
 // The name comes from the asset's own name, not from the file.
 VL_JSON_RECORD(Sprite, texture, rect, pivot, border, pixelsPerUnit)
+VL_JSON_RECORD(VideoClip, length, audioTracks, width, height)
 
 RenderLibrary& RenderLibrary::of(World& world) {
     if (auto* library = world.services().get<RenderLibrary>()) return *library;
@@ -44,6 +46,9 @@ void RenderLibrary::add(std::shared_ptr<Mesh> mesh) {
 }
 void RenderLibrary::add(std::shared_ptr<const Sprite> sprite) {
     if (sprite) sprites_[sprite->name] = std::move(sprite);
+}
+void RenderLibrary::add(std::shared_ptr<const VideoClip> video) {
+    if (video) videos_[video->name] = std::move(video);
 }
 
 template <class T, class Load>
@@ -63,6 +68,9 @@ std::shared_ptr<Mesh> RenderLibrary::mesh(std::string_view name) {
 }
 std::shared_ptr<const Sprite> RenderLibrary::sprite(std::string_view name) {
     return find(sprites_, name, &RenderLibrary::loadSprite);
+}
+std::shared_ptr<const VideoClip> RenderLibrary::video(std::string_view name) {
+    return find(videos_, name, &RenderLibrary::loadVideo);
 }
 
 // Assets::get logs a missing, malformed or wrong-typed file itself.
@@ -110,6 +118,20 @@ std::shared_ptr<const Sprite> RenderLibrary::loadSprite(std::string_view name) {
     auto s = std::make_shared<Sprite>(*file);
     s->name = std::string(name);
     return s;
+}
+
+std::shared_ptr<const VideoClip> RenderLibrary::loadVideo(std::string_view name) {
+    const auto file = world_.assets().get<VideoClip>("video/" + std::string(name));
+    if (!file) return nullptr;
+    if (!(file->length > 0) || !std::isfinite(file->length) || file->audioTracks < 0 ||
+        file->audioTracks > VideoPlayer::maxAudioTracks) {
+        world_.log().error(vl::format("video {0}: needs a positive \"length\" and 0 to {1} audio tracks",
+                                      quoteForLog(name), VideoPlayer::maxAudioTracks));
+        return nullptr;
+    }
+    auto v = std::make_shared<VideoClip>(*file);
+    v->name = std::string(name);
+    return v;
 }
 
 } // namespace vl

@@ -10,16 +10,19 @@
 //                             "uv": [..], "colors": [..]}  (normals are computed when absent)
 //   "sprites/<name>.json"    {"texture": "<image>", "rect": {"x":..,"y":..,"z": width,"w": height},
 //                             "pivot": {..}, "border": {..}, "pixelsPerUnit": 100}
+//   "video/<name>.json"      {"length": seconds, "audioTracks": 1, "width": .., "height": ..}
 // and kept. Every request for a name gives the same object, so materials compare by identity
 // (finding a worn sticker in a list) and a change to a library material shows on every
 // renderer that uses it; take Material::instance() for a private copy. A missing or bad asset
-// (malformed, a mesh whose arrays do not match, a sprite without a texture) is nullptr and an
+// (malformed, a mesh whose arrays do not match, a sprite without a texture, a video without a
+// positive length) is nullptr and an
 // error line naming it, and is not kept: a file that was missing is read when it appears
 // (the assets cache what parsed, see Assets.h). Main thread only, like the rest of the render
 // model.
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/VideoPlayer.h"
 
 #include <map>
 #include <memory>
@@ -39,10 +42,12 @@ public:
     void add(std::shared_ptr<Material> material);
     void add(std::shared_ptr<Mesh> mesh);
     void add(std::shared_ptr<const Sprite> sprite);
+    void add(std::shared_ptr<const VideoClip> video);
 
     std::shared_ptr<Material> material(std::string_view name);
     std::shared_ptr<Mesh> mesh(std::string_view name);
     std::shared_ptr<const Sprite> sprite(std::string_view name);
+    std::shared_ptr<const VideoClip> video(std::string_view name);
 
     // Whether the name is registered or loaded already (reads no file).
     bool holdsMaterial(std::string_view name) const { return materials_.contains(name); }
@@ -56,11 +61,13 @@ private:
     std::shared_ptr<Material> loadMaterial(std::string_view name);
     std::shared_ptr<Mesh> loadMesh(std::string_view name);
     std::shared_ptr<const Sprite> loadSprite(std::string_view name);
+    std::shared_ptr<const VideoClip> loadVideo(std::string_view name);
 
     World& world_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::shared_ptr<const VideoClip>, std::less<>> videos_;
 };
 
 } // namespace vl

@@ -27,6 +27,8 @@ struct Library : ::testing::Test {
               R"({"texture": "ui/badges", "rect": {"x": 64, "y": 0, "z": 32, "w": 32}, "pivot": {"x": 0.5, "y": 0}})");
         write("sprites/untextured.json", R"({"rect": {"z": 8, "w": 8}})");
         write("materials/malformed.json", R"({"shader": )");
+        write("video/intro.json", R"({"length": 12.5, "audioTracks": 2, "width": 1280, "height": 720})");
+        write("video/endless.json", R"({"audioTracks": 1})");
         write("materials/wrongtype.json", R"({"floats": {"fade": "high"}})");
         auto options = test::quietOptions(std::make_shared<ManualTimeSource>());
         options.assetsRoot = dir.path();
@@ -72,6 +74,13 @@ TEST_F(Library, AssetFilesBecomeObjectsThatEveryRequestShares) {
     EXPECT_EQ(gold->pivot, (Vec2{0.5f, 0}));
     EXPECT_EQ(gold->pixelsPerUnit, 100);
     EXPECT_EQ(library->sprite("badges/gold"), gold);
+
+    auto intro = library->video("intro");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->name, "intro");
+    EXPECT_EQ(intro->length, 12.5f);
+    EXPECT_EQ(intro->audioTracks, 2);
+    EXPECT_EQ(library->video("intro"), intro);
 }
 
 TEST_F(Library, RegisteredObjectsComeFirstAndReplaceByName) {
@@ -110,6 +119,8 @@ TEST_F(Library, MissingAndBadAssetsAreNullWithAnErrorAndAreRetried) {
     EXPECT_EQ(library->mesh("broken"), nullptr);
     EXPECT_TRUE(world->log().contains("mesh 'broken': triangles: index 1 has no vertex", LogLevel::Error));
     EXPECT_EQ(library->sprite("untextured"), nullptr);
+    EXPECT_EQ(library->video("endless"), nullptr);
+    EXPECT_TRUE(world->log().contains("video 'endless': needs a positive \"length\"", LogLevel::Error));
     EXPECT_TRUE(world->log().contains("sprite 'untextured': needs a \"texture\"", LogLevel::Error));
     for (const char* name : {"materials/nothing", "materials/malformed", "materials/wrongtype"})
         EXPECT_TRUE(world->log().contains(name, LogLevel::Error)) << name;
