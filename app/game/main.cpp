@@ -1,12 +1,14 @@
 // The game client. Headless with --seconds it runs that much game time as fast as it can and
 // exits 0; otherwise it runs in real time until interrupted.
 #include "GameOptions.h"
+#include "GameServices.h"
 #include "engine/core/World.h"
-#include "engine/store/SqliteSettings.h"
+#include "engine/store/UserDataDir.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -43,15 +45,21 @@ int main(int argc, char** argv) {
         std::fputs(vl::app::gameUsage(), stdout);
         return 0;
     }
+    auto online = vl::app::OnlineSetup::fromEnvironment(vl::userDataDir().string(), [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    });
+    if (!online) {
+        std::fprintf(stderr, "vorlane: %s\n", online.error().c_str());
+        return 2;
+    }
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    vl::WorldOptions worldOptions;
-    worldOptions.name = "vorlane";
-    vl::World world(std::move(worldOptions));
-    world.setSettings(std::make_unique<vl::SqliteSettings>(vl::userDataDir() / "settings.db", world.log()));
+    vl::World world(vl::WorldOptions::persistent("vorlane"));
+    vl::app::installOnline(world, *online);
     registerScenes(world);
-    world.scenes().loadNow(0);
+    world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
     const double limit = options->seconds;

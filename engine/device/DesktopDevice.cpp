@@ -1,4 +1,5 @@
 #include "engine/device/DesktopDevice.h"
+#include "engine/store/Assets.h"
 
 #include "engine/base/Format.h"
 #include "engine/device/EnumNames.h"

@@ -50,6 +50,9 @@ public:
     bool remove(std::string_view key) { return erase(key); }
     bool removeAll() { return eraseAll(); }
 
+    // Where the values live, for start-up logs: "in memory" or the file.
+    virtual std::string describe() const { return "in memory"; }
+
 protected:
     // log may be null: errors are then dropped.
     explicit LocalSettings(Log* log) : log_(log) {}
