@@ -1,6 +1,8 @@
 #include "engine/render/RenderLibrary.h"
 
+#include "engine/base/Format.h"
 #include "engine/core/World.h"
+#include "engine/store/Assets.h"
 #include "engine/store/JsonMath.h"
 
 #include <cmath>
