@@ -52,8 +52,8 @@ public:
             return false;
         }
         if (n.id.empty() || !std::isfinite(n.fireInSeconds) || n.fireInSeconds <= 0) {
-            d_->world().log().warning("notification " + quoteForLog(n.id) + " not scheduled: " +
-                                      (n.id.empty() ? "no id" : "bad delay"));
+            d_->world().log().warning("notification " + quoteForLog(n.id) +
+                                      " not scheduled: " + (n.id.empty() ? "no id" : "bad delay"));
             return false;
         }
         std::erase_if(scheduled_, [&](const LocalNotification& s) { return s.id == n.id; });
@@ -162,7 +162,7 @@ private:
             d_->adverts.push_back({kind, 0, {}, std::move(closed), true});
             return;
         }
-        ready = false; // each advert shows once; load another
+        ready = false;                                          // each advert shows once; load another
         if (d_->advertMode == AdvertMode::Skipped) reward = {}; // the player skips it
         const int completions = d_->advertMode == AdvertMode::CompleteTwice ? 2 : 1;
         d_->adverts.push_back({kind, d_->config().simulatedAdvertSeconds, std::move(reward),
@@ -292,8 +292,8 @@ DesktopDevice::DesktopDevice(World& world, DeviceConfig config, std::filesystem:
         if (parsed)
             field = *parsed;
         else
-            world_.log().warning(vl::format("device: unknown {0} {1}; using {2}", what, quoteForLog(text),
-                                            nameOf(field)));
+            world_.log().warning(
+                vl::format("device: unknown {0} {1}; using {2}", what, quoteForLog(text), nameOf(field)));
     };
     pick(platformFromName(config_.platform), platform, config_.platform, "platform");
     pick(notificationPermissionFromName(config_.notificationStatus), notificationStatus,

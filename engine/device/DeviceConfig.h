@@ -21,8 +21,8 @@ struct DeviceConfig {
     // Whether the desktop actually launches the system browser (off for tests and servers).
     bool launchBrowser = false;
     // What the desktop reports.
-    int reachability = 2;              // 0 none, 1 carrier, 2 local network
-    std::string platform = "desktop";  // "desktop", "android", "ios"
+    int reachability = 2;             // 0 none, 1 carrier, 2 local network
+    std::string platform = "desktop"; // "desktop", "android", "ios"
     // The notification status at start, and the answer every permission request gets
     // ("NotDetermined", "Denied", "Authorized", "Provisional").
     std::string notificationStatus = "NotDetermined";

@@ -56,8 +56,8 @@ public:
 
 private:
     template <class T, class Load>
-    std::shared_ptr<T> find(std::map<std::string, std::shared_ptr<T>, std::less<>>& kept, std::string_view name,
-                            Load load);
+    std::shared_ptr<T> find(std::map<std::string, std::shared_ptr<T>, std::less<>>& kept,
+                            std::string_view name, Load load);
     std::shared_ptr<Material> loadMaterial(std::string_view name);
     std::shared_ptr<Mesh> loadMesh(std::string_view name);
     std::shared_ptr<const Sprite> loadSprite(std::string_view name);

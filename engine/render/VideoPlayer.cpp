@@ -23,8 +23,8 @@ void VideoPlayer::setClip(std::shared_ptr<const VideoClip> clip) {
 
 void VideoPlayer::play() {
     if (!isActiveAndEnabled() || !clip_) {
-        world().log().warning("video " + displayName() + " not played: " +
-                              (clip_ ? "its entity is inactive" : "it has no clip"));
+        world().log().warning("video " + displayName() +
+                              " not played: " + (clip_ ? "its entity is inactive" : "it has no clip"));
         return;
     }
     if (time_ >= clip_->length) time_ = 0;
@@ -65,7 +65,8 @@ VideoPlayer::Track* VideoPlayer::track(int track) {
         world().log().warning(vl::format("video {0}: no audio track {1}", displayName(), track));
         return nullptr;
     }
-    if (static_cast<std::size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(track) + 1);
+    if (static_cast<std::size_t>(track) >= tracks_.size())
+        tracks_.resize(static_cast<std::size_t>(track) + 1);
     return &tracks_[static_cast<std::size_t>(track)];
 }
 

@@ -1,6 +1,6 @@
 // Locale-independent number parsing and UTF-16 text length.
-#include "engine/base/Format.h"
 #include "engine/base/Text.h"
+#include "engine/base/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(ParseFloat, AcceptsPlainDecimalsAndRefusesEverythingElse) {
         {"1e+20", 1e20f},
         {"2.5E-3", 2.5e-3f},
         {" 7.5\t", 7.5f},
-        {"0,5", std::nullopt},   // a decimal comma
+        {"0,5", std::nullopt},     // a decimal comma
         {"1,000.5", std::nullopt}, // group separators
         {"1.5x", std::nullopt},
         {"", std::nullopt},
@@ -82,17 +82,25 @@ TEST(Utf16Length, CountsUnitsNotBytesOrCharacters) {
     const Case cases[] = {
         {"", 0},
         {"Crew", 4},
-        {"\xC3\x87" "ete", 4},          // a two-byte letter is one unit
-        {"\xE2\x82\xAC" "5", 2},        // a three-byte sign is one unit
-        {"\xF0\x9F\x9A\x97", 2},        // a character above the basic plane is two
-        {"ab\xF0\x9F\x9A\x97" "c", 5},
-        {"\x80", 1},                     // a stray continuation byte
-        {"\xC3", 1},                     // truncated at the end
-        {"\xE2\x82" "a", 3},             // truncated before an ASCII letter: two bad bytes and 'a'
-        {"\xC0\xAF", 2},                 // an overlong form: two bad bytes
-        {"\xED\xA0\x80", 3},             // an encoded surrogate
-        {"\xF4\x90\x80\x80", 4},         // above U+10FFFF
-        {std::string("a\0b", 3), 3},     // NUL is a character
+        {"\xC3\x87"
+         "ete",
+         4}, // a two-byte letter is one unit
+        {"\xE2\x82\xAC"
+         "5",
+         2},                     // a three-byte sign is one unit
+        {"\xF0\x9F\x9A\x97", 2}, // a character above the basic plane is two
+        {"ab\xF0\x9F\x9A\x97"
+         "c",
+         5},
+        {"\x80", 1}, // a stray continuation byte
+        {"\xC3", 1}, // truncated at the end
+        {"\xE2\x82"
+         "a",
+         3},                         // truncated before an ASCII letter: two bad bytes and 'a'
+        {"\xC0\xAF", 2},             // an overlong form: two bad bytes
+        {"\xED\xA0\x80", 3},         // an encoded surrogate
+        {"\xF4\x90\x80\x80", 4},     // above U+10FFFF
+        {std::string("a\0b", 3), 3}, // NUL is a character
     };
     for (const auto& c : cases)
         EXPECT_EQ(utf16Length(c.text), c.units) << quoteForLog(c.text);

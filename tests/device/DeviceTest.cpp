@@ -123,8 +123,10 @@ TEST_F(Desktop, PermissionStatusesAndScriptedAnswers) {
         EXPECT_EQ(notificationPermissionFromName(notificationPermissionName(c.answer)), c.answer);
     }
     EXPECT_FALSE(notificationPermissionFromName("Granted"));
-    EXPECT_TRUE(hasOption(NotificationOptions::Badge | NotificationOptions::Alert, NotificationOptions::Alert));
-    EXPECT_FALSE(hasOption(NotificationOptions::Badge | NotificationOptions::Alert, NotificationOptions::Sound));
+    EXPECT_TRUE(
+        hasOption(NotificationOptions::Badge | NotificationOptions::Alert, NotificationOptions::Alert));
+    EXPECT_FALSE(
+        hasOption(NotificationOptions::Badge | NotificationOptions::Alert, NotificationOptions::Sound));
 }
 
 TEST_F(Desktop, AdvertModesActOutMisbehavingKits) {

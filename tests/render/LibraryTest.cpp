@@ -17,14 +17,16 @@ struct Library : ::testing::Test {
     RenderLibrary* library = nullptr;
 
     Library() {
-        write("materials/stickers/flame.json",
-              R"({"shader": "decal", "colors": {"color": {"r": 1, "g": 0.5, "b": 0}}, "floats": {"fade": 0.25},
+        write(
+            "materials/stickers/flame.json",
+            R"({"shader": "decal", "colors": {"color": {"r": 1, "g": 0.5, "b": 0}}, "floats": {"fade": 0.25},
                   "textures": {"mainTexture": "stickers/flame"}, "keywords": ["CUTOUT"]})");
         write("meshes/wheels/sport.json",
               R"({"vertices": [{"x": 0}, {"x": 1}, {"z": 1}], "triangles": [0, 2, 1]})");
         write("meshes/broken.json", R"({"vertices": [{"x": 0}], "triangles": [0, 1, 2]})");
-        write("sprites/badges/gold.json",
-              R"({"texture": "ui/badges", "rect": {"x": 64, "y": 0, "z": 32, "w": 32}, "pivot": {"x": 0.5, "y": 0}})");
+        write(
+            "sprites/badges/gold.json",
+            R"({"texture": "ui/badges", "rect": {"x": 64, "y": 0, "z": 32, "w": 32}, "pivot": {"x": 0.5, "y": 0}})");
         write("sprites/untextured.json", R"({"rect": {"z": 8, "w": 8}})");
         write("materials/malformed.json", R"({"shader": )");
         write("video/intro.json", R"({"length": 12.5, "audioTracks": 2, "width": 1280, "height": 720})");

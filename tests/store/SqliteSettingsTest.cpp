@@ -326,7 +326,8 @@ TEST_F(SqliteSettingsTest, ReadOnlyFileStillGivesItsValuesAndRefusesWrites) {
             return bits;
         });
         fs::permissions(dir.path(), fs::perms::all);
-        EXPECT_EQ(failed, 0) << "1: claims to save (persistent or set reports success), 2: value lost, 4: value changed, 8/16: not logged";
+        EXPECT_EQ(failed, 0) << "1: claims to save (persistent or set reports success), 2: value lost, 4: "
+                                "value changed, 8/16: not logged";
     }
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     SqliteSettings s(file, log);
