@@ -86,7 +86,8 @@ public:
     void stopRoutine(std::uint64_t routineId);
     void stopAllRoutines();
 
-    // Starts a task without awaiting it; its failure is logged.
+    // Starts a task without awaiting it; its failure is logged. It ends with the component:
+    // once the component is destroyed the task never resumes (its frame is freed).
     void spawn(Task<void> task, std::string what = "task");
     // Cancelled when the component is destroyed: hand it to background jobs.
     CancellationToken lifetimeToken() const { return lifetime_.token(); }

@@ -192,6 +192,7 @@ void World::tick(float unscaledDt) {
     scenes_.process();
     compactDispatch();
     graveyard_.clear();
+    tasks_.reap();
     ticking_ = false;
 }
 
@@ -267,6 +268,7 @@ void World::processDestroys() {
 void World::cleanup(Component& c) {
     scheduler_.cancelAll(c.id_);
     routines_.stopAll(c.id_);
+    tasks_.stopAll(c.id_);
     c.lifetime_.cancel();
     for (auto& u : c.unsubscribers_)
         u();
