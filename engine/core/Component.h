@@ -103,6 +103,12 @@ public:
         return token;
     }
 
+    // Runs `fn` once when this component is destroyed (after onDestroyed), whether or not it
+    // was ever created; platform modules use it to drop what was registered on its behalf.
+    void whenDestroyed(std::function<void()> fn) {
+        if (!destroyed_) unsubscribers_.push_back(std::move(fn));
+    }
+
     // Deep copy support: a component that can be copied returns a fresh copy of itself.
     virtual std::shared_ptr<Component> clone() const { return nullptr; }
     // After a deep copy, lets a copy re-point references at the copied hierarchy.

@@ -346,7 +346,8 @@ void World::unloadScene(Scene& scene) {
     if (!ticking_) graveyard_.clear();
 }
 
-Entity* World::buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place) {
+Entity* World::buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place,
+                                 const std::function<void(Entity&)>& prepare) {
     const Templates::Factory* factory = templates_.find(path);
     if (!factory) {
         log_.error("The template '" + std::string(path) + "' you want to instantiate is missing.");
@@ -356,6 +357,7 @@ Entity* World::buildFromTemplate(std::string_view path, const std::function<void
     BuildScope build(*this);
     const auto slash = path.rfind('/');
     Entity& root = createEntity(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+    if (prepare) prepare(root);
     (*factory)(root);
     place(root);
     return &root;
@@ -366,6 +368,12 @@ Entity* World::instantiate(std::string_view path, Vec3 position, Quat rotation, 
         root.transform().setPositionAndRotation(position, rotation);
         if (parent) root.transform().setParent(&parent->transform(), true);
     });
+}
+
+Entity* World::instantiate(std::string_view path, Vec3 position, Quat rotation,
+                           const std::function<void(Entity&)>& prepare) {
+    return buildFromTemplate(
+        path, [&](Entity& root) { root.transform().setPositionAndRotation(position, rotation); }, prepare);
 }
 
 Entity* World::instantiate(std::string_view path, Entity* parent, bool keepWorldPose) {

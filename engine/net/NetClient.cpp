@@ -657,10 +657,15 @@ std::shared_ptr<NetView> NetClient::registerSceneView(int viewId) {
 
 void NetClient::unregisterSceneView(int viewId) {
     if (!isSceneViewId(viewId)) return;
-    auto it = views_.find(viewId);
-    if (it == views_.end()) return;
-    it->second->client_ = nullptr;
-    views_.erase(it);
+    if (auto v = view(viewId)) release(*v);
+}
+
+void NetClient::release(NetView& view) {
+    auto it = views_.find(view.id());
+    auto keep = it != views_.end() && it->second.get() == &view ? it->second : nullptr;
+    if (keep) views_.erase(it);
+    view.client_ = nullptr;
+    view.clear();
 }
 
 std::shared_ptr<NetView> NetClient::view(int viewId) const {
@@ -685,6 +690,7 @@ bool NetClient::sendCall(NetView& view, const std::string& method, CallTarget ta
         return false;
     }
     const NetArgs& sent = std::get<Call>(msg).args;
+    // The room-order targets run here when the server's copy comes back, in the room's order.
     bool runHere = target == CallTarget::All || target == CallTarget::AllBuffered ||
                    (target == CallTarget::Master && isMaster());
     bool sendIt = !(target == CallTarget::Master && isMaster());
@@ -696,18 +702,21 @@ bool NetClient::sendCall(NetView& view, const std::string& method, CallTarget ta
 void NetClient::dispatchCall(NetView& view, const CallInfo& info, const std::string& method,
                              const NetArgs& args) {
     auto it = view.calls_.find(method);
-    if (it == view.calls_.end()) {
+    if (it == view.calls_.end() || it->second.empty()) {
         log_.warning("rooms client: no handler for call '" + method + "' on view " +
                      std::to_string(view.id()));
         return;
     }
-    auto handler = it->second; // the handler may replace itself
-    // A handler that trips over arguments another client sent must not take this client down.
-    try {
-        handler(info, args);
-    } catch (const std::exception& e) {
-        log_.error("rooms client: call '" + method + "' from actor " + std::to_string(info.sender) +
-                   " on view " + std::to_string(view.id()) + " failed: " + e.what());
+    // Copied: a handler may add or remove handlers, or drop the view's object.
+    auto handlers = it->second;
+    for (auto& h : handlers) {
+        // A handler that trips over arguments another client sent must not take this client down.
+        try {
+            h.fn(info, args);
+        } catch (const std::exception& e) {
+            log_.error("rooms client: call '" + method + "' from actor " + std::to_string(info.sender) +
+                       " on view " + std::to_string(view.id()) + " failed: " + e.what());
+        }
     }
 }
 

@@ -151,8 +151,13 @@ public:
     // Destroys for all; only the owner or the master may.
     bool destroy(int viewId);
     // Scene objects carry fixed ids from 1 to kViewIdsPerActor-1, equal on every client.
+    // A registered scene view stays until unregistered; a re-registered id starts clean.
     std::shared_ptr<NetView> registerSceneView(int viewId);
     void unregisterSceneView(int viewId);
+    // Forgets a view here only (its object is gone locally): it leaves the client's views, runs
+    // no more observers or handlers, and sends nothing. The others keep their copies; use
+    // destroy() to remove an object for everyone.
+    void release(NetView& view);
     std::shared_ptr<NetView> view(int viewId) const;
     std::size_t viewCount() const { return views_.size(); }
 

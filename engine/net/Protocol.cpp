@@ -283,7 +283,7 @@ void fields(Is<Destroy> auto& m, auto& f) {
 void fields(Is<Call> auto& m, auto& f) {
     f.i32(m.viewId);
     f.text(m.method, limit::kMethod);
-    f.enumeration(m.target, CallTarget::Master);
+    f.enumeration(m.target, CallTarget::AllBufferedInRoomOrder);
     f.values(m.args);
 }
 void fields(Is<Stream> auto& m, auto& f) {

@@ -45,7 +45,11 @@ inline bool isSceneViewId(int viewId) {
     return viewId > 0 && viewId < kViewIdsPerActor;
 }
 
-enum class CallTarget : std::uint8_t { All, AllBuffered, Others, Master };
+// All, AllBuffered: every client, the sender's own handlers at once (before the others').
+// AllInRoomOrder, AllBufferedInRoomOrder: every client, the sender included, in the order the
+// server relays them, so that calls made at the same time run in one order everywhere.
+// Others: everyone but the sender. Master: the master client only.
+enum class CallTarget : std::uint8_t { All, AllBuffered, Others, Master, AllInRoomOrder, AllBufferedInRoomOrder };
 enum class Ownership : std::uint8_t { Fixed, Takeover, Request };
 enum class SyncMode : std::uint8_t { Off, Unreliable, Reliable };
 

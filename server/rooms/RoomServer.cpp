@@ -599,14 +599,20 @@ void RoomServer::call(Peer& peer, Call& m) {
     case CallTarget::Others:
         sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
         break;
+    case CallTarget::AllInRoomOrder: // the sender gets its copy in the room's order too
+        sendBytesToRoom(*room, bytes, 0, Delivery::Reliable);
+        break;
     case CallTarget::AllBuffered:
+    case CallTarget::AllBufferedInRoomOrder: {
         if (!bufferHasRoom(*room, bytes.size())) {
             send(peer, OpFailed{Op::Room, NetError::NotAllowed, "the room's buffer is full"});
             return;
         }
-        sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
+        const bool toSender = m.target == CallTarget::AllBufferedInRoomOrder;
+        sendBytesToRoom(*room, bytes, toSender ? 0 : peer.actor, Delivery::Reliable);
         room->buffered(BufferEntry{peer.actor, m.viewId, false, std::move(bytes)});
         break;
+    }
     case CallTarget::Master:
         if (!fromMaster) sendBytes(room->members[room->master].peer, bytes, Delivery::Reliable);
         break;

@@ -81,7 +81,7 @@ TEST(NetSystem, ScenesAndObjectsFollowTheRoomInsideTheWorlds) {
     EXPECT_EQ(a.spawnedFor, std::vector<int>{car->id()}) << "the sender's own handler ran at once";
     auto objects = b.world->findAll<NetObject>();
     ASSERT_EQ(objects.size(), 1u);
-    EXPECT_EQ(objects[0]->view->id(), car->id());
+    EXPECT_EQ(objects[0]->view()->id(), car->id());
     EXPECT_FLOAT_EQ(objects[0]->transform().position().x, 4.0f);
 
     a.client().destroy(car->id());
