@@ -32,11 +32,16 @@ void ChatChannel::clear() {
     messages.clear();
 }
 
-ChatClient::ChatClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)) {}
-
-ChatClient::~ChatClient() {
-    if (link_) link_->close();
+ChatClient::ChatClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)), session_(log, "chat client") {
+    hooks_.connected = [this] { send(ChatHello{settings_.appVersion, userId_, token_}); };
+    hooks_.message = [this](Message& m) { handle(m); };
+    hooks_.closed = [this](DisconnectCause cause) {
+        state_ = ChatState::Disconnected;
+        notify([&](ChatListener& l) { l.onDisconnected(cause); });
+    };
 }
+
+ChatClient::~ChatClient() = default;
 
 bool ChatClient::connect(const std::string& userId, const std::string& token) {
     if (state_ != ChatState::Disconnected) return false;
@@ -45,26 +50,19 @@ bool ChatClient::connect(const std::string& userId, const std::string& token) {
         return false;
     }
     if (!linkFactory_) linkFactory_ = enetLinkFactory();
-    link_ = linkFactory_(ServerEndpoint{settings_.address, settings_.port});
-    if (!link_) return false;
     userId_ = userId;
     token_ = token;
+    if (!session_.open(linkFactory_, ServerEndpoint{settings_.address, settings_.port}, clock_())) return false;
     channels_.clear();
-    kickCause_.reset();
-    pendingNotice_.reset();
     state_ = ChatState::Connecting;
-    lastHeard_ = clock_();
     nextPing_ = 0;
-    link_->open();
     return true;
 }
 
 void ChatClient::disconnect() {
-    if (!link_) return;
-    link_->close();
-    link_.reset();
+    if (!session_.isOpen()) return;
+    session_.closeByRequest();
     state_ = ChatState::Disconnected;
-    pendingNotice_ = DisconnectCause::ClientRequest;
 }
 
 template <class F> void ChatClient::notify(F&& f) {
@@ -83,54 +81,17 @@ void ChatClient::removeListener(ChatListener& listener) {
 }
 
 void ChatClient::send(const Message& m) {
-    if (link_) link_->send(encode(m), Delivery::Reliable);
-}
-
-void ChatClient::lost(DisconnectCause cause) {
-    if (kickCause_) cause = *kickCause_;
-    if (link_) link_->close();
-    link_.reset();
-    state_ = ChatState::Disconnected;
-    notify([&](ChatListener& l) { l.onDisconnected(cause); });
+    session_.send(m);
 }
 
 void ChatClient::service() {
-    if (pendingNotice_) {
-        auto cause = *pendingNotice_;
-        pendingNotice_.reset();
-        notify([&](ChatListener& l) { l.onDisconnected(cause); });
-    }
-    if (!link_) return;
     double now = clock_();
-    events_.clear();
-    link_->poll(events_);
-    for (auto& e : events_) {
-        if (!link_) break;
-        if (e.kind == LinkEvent::Kind::Connected) {
-            lastHeard_ = now;
-            send(ChatHello{settings_.appVersion, userId_, token_});
-        } else if (e.kind == LinkEvent::Kind::Disconnected) {
-            lost(e.cause);
-        } else {
-            auto decoded = decode(e.data, limit::kServerMessageBytes);
-            if (!decoded) {
-                log_.warning("chat client: dropped a bad message from the server: " + decoded.error());
-                continue;
-            }
-            lastHeard_ = now;
-            handle(*decoded);
-        }
-    }
-    if (!link_) return;
-    if (now - lastHeard_ > settings_.timeout) {
-        log_.warning("chat client: the server has been silent for too long");
-        return lost(DisconnectCause::Timeout);
-    }
+    if (!session_.poll(now, settings_.timeout, hooks_)) return;
     if (state_ == ChatState::Connected && now >= nextPing_) {
-        link_->send(encode(Ping{now}), Delivery::Unreliable);
+        session_.send(Ping{now}, Delivery::Unreliable);
         nextPing_ = now + 1.0;
     }
-    link_->flush();
+    session_.link()->flush();
 }
 
 void ChatClient::append(ChatChannel& c, const std::string& sender, const std::string& text) {
@@ -185,7 +146,7 @@ void ChatClient::handle(Message& m) {
         log_.warning("chat client: the server refused a request: " + f->message);
         notify([&](ChatListener& l) { l.onError(f->code, f->message); });
     } else if (auto* k = std::get_if<Kicked>(&m)) {
-        kickCause_ = k->cause;
+        session_.noteKick(k->cause);
         log_.warning("chat client: the server is closing the connection: " + k->message);
     } else if (!std::holds_alternative<Pong>(m)) {
         log_.warning(std::string("chat client: unexpected ") + messageName(m) + " dropped");

@@ -4,6 +4,7 @@
 // friends' status. Single-threaded like NetClient: call service() once a frame; listeners run
 // inside it.
 #include "engine/base/Log.h"
+#include "engine/net/ClientSession.h"
 #include "engine/net/Link.h"
 
 #include <functional>
@@ -108,7 +109,6 @@ public:
 private:
     void send(const Message& m);
     void handle(Message& m);
-    void lost(DisconnectCause cause);
     void append(ChatChannel& c, const std::string& sender, const std::string& text);
     bool validText(const std::string& text) const;
     template <class F> void notify(F&& f);
@@ -117,14 +117,13 @@ private:
     Clock clock_;
     ChatSettings settings_;
     LinkFactory linkFactory_;
-    std::unique_ptr<ClientLink> link_;
+    ClientSession session_;
+    ClientSession::Handlers hooks_;
     ChatState state_ = ChatState::Disconnected;
     std::string userId_, token_;
     std::map<std::string, ChatChannel> channels_;
     std::vector<ChatListener*> listeners_; // not owned
-    std::vector<LinkEvent> events_;
-    double lastHeard_ = 0, nextPing_ = 0;
-    std::optional<DisconnectCause> kickCause_, pendingNotice_;
+    double nextPing_ = 0;
 };
 
 } // namespace vl::net

@@ -56,10 +56,28 @@ const char* netStateName(NetState s) {
 
 // ---- NetClient ----
 
-NetClient::NetClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)) {}
+NetClient::NetClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)), session_(log, "rooms client") {
+    hooks_.connected = [this] { send(Hello{settings_.appVersion, nickname_, localProps_}); };
+    hooks_.fastPath = [this](std::span<const std::uint8_t> data) {
+        if (!isStreamEvent(data)) return ClientSession::Taken::No;
+        // The hottest message: read in place, without building a Message.
+        auto stream = peekStreamEvent(data);
+        if (!stream) {
+            log_.warning("rooms client: dropped a bad message from the server: " + stream.error());
+            return ClientSession::Taken::Bad;
+        }
+        if (inRoom() && !holding_) receiveStream(*stream);
+        return ClientSession::Taken::Good;
+    };
+    hooks_.message = [this](Message& m) { handle(m); };
+    hooks_.closed = [this](DisconnectCause cause) {
+        state_ = NetState::Disconnected;
+        clearRoom();
+        notify([&](NetCallbacks& c) { c.onDisconnected(cause); });
+    };
+}
 
 NetClient::~NetClient() {
-    if (link_) link_->close();
     for (auto& [id, v] : views_)
         v->client_ = nullptr;
 }
@@ -102,26 +120,19 @@ bool NetClient::connect() {
         return false;
     }
     if (!linkFactory_) linkFactory_ = enetLinkFactory();
-    link_ = linkFactory_(ServerEndpoint{settings_.address, settings_.port});
-    if (!link_) return false;
     serverClock_.reset();
-    kickCause_.reset();
-    pendingDisconnectNotice_.reset();
-    state_ = NetState::Connecting;
-    lastHeard_ = clock_();
     pingsSent_ = 0;
-    link_->open();
-    return true;
+    state_ = NetState::Connecting;
+    if (session_.open(linkFactory_, ServerEndpoint{settings_.address, settings_.port}, clock_())) return true;
+    state_ = NetState::Disconnected;
+    return false;
 }
 
 void NetClient::disconnect() {
-    if (state_ == NetState::Disconnected || !link_) return;
-    link_->close();
-    link_.reset();
+    if (state_ == NetState::Disconnected || !session_.isOpen()) return;
+    session_.closeByRequest();
     state_ = NetState::Disconnected;
     clearRoom();
-    // Told at the next service() so that the caller's own code is not re-entered.
-    pendingDisconnectNotice_ = DisconnectCause::ClientRequest;
 }
 
 bool NetClient::isConnected() const {
@@ -156,64 +167,19 @@ template <class F> void NetClient::notify(F&& f) {
 }
 
 void NetClient::send(const Message& m, Delivery d) {
-    if (!link_) return;
+    ClientLink* link = session_.link();
+    if (!link) return;
     Bytes bytes = encode(m);
     if (bytes.size() > limit::kMessageBytes) {
         log_.error(std::string("rooms client: ") + messageName(m) + " is too large to send");
         return;
     }
-    link_->send(bytes, d);
+    link->send(bytes, d);
 }
 
 void NetClient::service() {
-    if (pendingDisconnectNotice_) {
-        auto cause = *pendingDisconnectNotice_;
-        pendingDisconnectNotice_.reset();
-        notify([&](NetCallbacks& c) { c.onDisconnected(cause); });
-    }
-    if (!link_) return;
     double now = clock_();
-    events_.clear();
-    link_->poll(events_);
-    for (auto& e : events_) {
-        if (!link_) break;
-        switch (e.kind) {
-        case LinkEvent::Kind::Connected:
-            lastHeard_ = now;
-            send(Hello{settings_.appVersion, nickname_, localProps_});
-            break;
-        case LinkEvent::Kind::Disconnected:
-            onLinkLost(e.cause);
-            break;
-        case LinkEvent::Kind::Received: {
-            if (isStreamEvent(e.data)) {
-                // The hottest message: read in place, without building a Message.
-                auto stream = peekStreamEvent(e.data);
-                if (!stream) {
-                    log_.warning("rooms client: dropped a bad message from the server: " + stream.error());
-                    break;
-                }
-                lastHeard_ = now;
-                if (inRoom() && !holding_) receiveStream(*stream);
-                break;
-            }
-            auto decoded = decode(e.data, limit::kServerMessageBytes);
-            if (!decoded) {
-                log_.warning("rooms client: dropped a bad message from the server: " + decoded.error());
-                break;
-            }
-            lastHeard_ = now;
-            handle(*decoded);
-            break;
-        }
-        }
-    }
-    if (!link_) return;
-    if (now - lastHeard_ > settings_.timeout) {
-        log_.warning("rooms client: the server has been silent for too long");
-        onLinkLost(DisconnectCause::Timeout);
-        return;
-    }
+    if (!session_.poll(now, settings_.timeout, hooks_)) return;
     if (!isConnected()) return;
     if (now >= nextPing_) {
         send(Ping{now}, Delivery::Unreliable);
@@ -232,21 +198,11 @@ void NetClient::service() {
     // A tick just written goes out at once: waiting for the next flush (or the next frame's
     // poll) would add up to a frame of latency to every stream.
     double flushInterval = 1.0 / std::max(1, settings_.sendRate);
-    if ((wrote || now >= nextFlush_) && link_) {
-        link_->flush();
+    if ((wrote || now >= nextFlush_) && session_.link()) {
+        session_.link()->flush();
         nextFlush_ += flushInterval;
         if (nextFlush_ <= now) nextFlush_ = now + flushInterval;
     }
-}
-
-void NetClient::onLinkLost(DisconnectCause cause) {
-    if (kickCause_) cause = *kickCause_;
-    if (link_) link_->close();
-    link_.reset();
-    state_ = NetState::Disconnected;
-    clearRoom();
-    log_.message(std::string("rooms client: disconnected (") + disconnectCauseName(cause) + ")");
-    notify([&](NetCallbacks& c) { c.onDisconnected(cause); });
 }
 
 void NetClient::handle(Message& m) {
@@ -268,7 +224,7 @@ void NetClient::handle(Message& m) {
                    },
                    [&](Pong& p) { serverClock_.addSample(p.clientTime, p.serverTime, clock_()); },
                    [&](Kicked& k) {
-                       kickCause_ = k.cause;
+                       session_.noteKick(k.cause);
                        log_.warning(std::string("rooms client: the server is closing the connection (") +
                                     disconnectCauseName(k.cause) + "): " + k.message);
                    },
@@ -694,7 +650,7 @@ bool NetClient::sendCall(NetView& view, const std::string& method, CallTarget ta
     bool runHere = target == CallTarget::All || target == CallTarget::AllBuffered ||
                    (target == CallTarget::Master && isMaster());
     bool sendIt = !(target == CallTarget::Master && isMaster());
-    if (sendIt && link_) link_->send(bytes, Delivery::Reliable);
+    if (sendIt && session_.link()) session_.link()->send(bytes, Delivery::Reliable);
     if (runHere) dispatchCall(view, CallInfo{room_.actor, isMaster(), serverTime()}, method, sent);
     return true;
 }
