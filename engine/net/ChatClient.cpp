@@ -110,22 +110,26 @@ void ChatClient::handle(Message& m) {
     } else if (auto* s = std::get_if<ChatSubscribed>(&m)) {
         auto& c = channels_[s->channel];
         c.name = s->channel;
-        c.clear();
-        for (auto& line : s->history)
+        c.users = s->users;
+        c.properties = s->properties;
+        // Subscribing again (with a last message id) brings only lines not seen yet.
+        std::vector<std::string> senders, texts;
+        for (auto& line : s->history) {
+            if (line.id != 0 && line.id <= c.lastMessageId) continue;
+            c.lastMessageId = std::max(c.lastMessageId, line.id);
             append(c, line.sender, line.text);
-        notify([&](ChatListener& l) { l.onSubscribed({s->channel}, {true}); });
-        if (!s->history.empty()) {
-            std::vector<std::string> senders, texts;
-            for (auto& line : s->history)
-                senders.push_back(line.sender), texts.push_back(line.text);
-            notify([&](ChatListener& l) { l.onMessages(s->channel, senders, texts); });
+            senders.push_back(line.sender), texts.push_back(line.text);
         }
+        notify([&](ChatListener& l) { l.onSubscribed({s->channel}, {true}); });
+        notify([&](ChatListener& l) { l.onSubscribedWithUsers(s->channel, s->users, s->properties); });
+        if (!texts.empty()) notify([&](ChatListener& l) { l.onMessages(s->channel, senders, texts); });
     } else if (auto* u = std::get_if<ChatUnsubscribed>(&m)) {
         channels_.erase(u->channel);
         notify([&](ChatListener& l) { l.onUnsubscribed({u->channel}); });
     } else if (auto* cm = std::get_if<ChatMessage>(&m)) {
         auto it = channels_.find(cm->channel);
         if (it == channels_.end()) return;
+        it->second.lastMessageId = std::max(it->second.lastMessageId, cm->line.id);
         append(it->second, cm->line.sender, cm->line.text);
         notify([&](ChatListener& l) { l.onMessages(cm->channel, {cm->line.sender}, {cm->line.text}); });
     } else if (auto* pm = std::get_if<ChatPrivateMessage>(&m)) {
@@ -139,9 +143,26 @@ void ChatClient::handle(Message& m) {
     } else if (auto* fs = std::get_if<ChatFriendStatus>(&m)) {
         notify([&](ChatListener& l) { l.onStatusUpdate(fs->user, fs->status, fs->hasMessage, fs->message); });
     } else if (auto* j = std::get_if<ChatUserJoined>(&m)) {
+        if (auto it = channels_.find(j->channel); it != channels_.end()) it->second.users.push_back(j->user);
         notify([&](ChatListener& l) { l.onUserSubscribed(j->channel, j->user); });
     } else if (auto* u2 = std::get_if<ChatUserLeft>(&m)) {
+        if (auto it = channels_.find(u2->channel); it != channels_.end()) {
+            std::erase(it->second.users, u2->user);
+            it->second.userProperties.erase(u2->user);
+        }
         notify([&](ChatListener& l) { l.onUserUnsubscribed(u2->channel, u2->user); });
+    } else if (auto* pc = std::get_if<ChatPropertiesChanged>(&m)) {
+        auto it = channels_.find(pc->channel);
+        if (it == channels_.end()) return;
+        Properties& target = pc->user.empty() ? it->second.properties : it->second.userProperties[pc->user];
+        for (const auto& [k, v] : pc->properties)
+            target[k] = v;
+        if (pc->user.empty())
+            notify([&](ChatListener& l) { l.onChannelPropertiesChanged(pc->channel, pc->sender, pc->properties); });
+        else
+            notify([&](ChatListener& l) {
+                l.onUserPropertiesChanged(pc->channel, pc->user, pc->sender, pc->properties);
+            });
     } else if (auto* f = std::get_if<OpFailed>(&m)) {
         log_.warning("chat client: the server refused a request: " + f->message);
         notify([&](ChatListener& l) { l.onError(f->code, f->message); });
@@ -161,14 +182,14 @@ bool ChatClient::validText(const std::string& text) const {
     return true;
 }
 
-bool ChatClient::subscribe(const std::vector<std::string>& channels, int history) {
+bool ChatClient::subscribe(const std::vector<std::string>& channels, int history, int lastMessageId) {
     if (!isConnected() || channels.empty() || channels.size() > limit::kProperties) return false;
     for (const auto& c : channels)
         if (c.empty() || c.size() > limit::kName || c.find(':') != std::string::npos) {
             log_.error("chat client: invalid channel name '" + c + "'");
             return false;
         }
-    send(ChatSubscribe{channels, history});
+    send(ChatSubscribe{channels, history, lastMessageId < 0 ? -1 : lastMessageId});
     return true;
 }
 
@@ -202,10 +223,33 @@ bool ChatClient::removeFriends(const std::vector<std::string>& users) {
     return true;
 }
 
-bool ChatClient::setStatus(int status, std::optional<std::string> message) {
+bool ChatClient::setStatus(int status, std::optional<std::vector<std::string>> message) {
     if (!isConnected()) return false;
-    if (message && !validText(*message)) return false;
-    send(ChatSetStatus{status, message.has_value(), message.value_or("")});
+    if (message) {
+        if (message->size() > limit::kValues) return false;
+        for (const auto& text : *message)
+            if (!validText(text)) return false;
+    }
+    send(ChatSetStatus{status, message.has_value(), message.value_or(std::vector<std::string>{})});
+    return true;
+}
+
+bool ChatClient::setChannelProperties(const std::string& channel, const Properties& properties) {
+    if (!isConnected() || !channels_.count(channel) || properties.size() > limit::kProperties) return false;
+    send(ChatSetProperties{channel, {}, properties});
+    return true;
+}
+
+bool ChatClient::setUserProperties(const std::string& channel, const Properties& properties) {
+    if (!isConnected() || !channels_.count(channel) || properties.size() > limit::kProperties) return false;
+    send(ChatSetProperties{channel, userId_, properties});
+    return true;
+}
+
+bool ChatClient::addLocalMessage(const std::string& channel, const std::string& sender, const std::string& text) {
+    auto it = channels_.find(channel);
+    if (it == channels_.end()) return false;
+    append(it->second, sender, text);
     return true;
 }
 

@@ -229,6 +229,7 @@ void fields(Is<RoomListEntry> auto& m, auto& f) {
 void fields(Is<ChatLine> auto& m, auto& f) {
     f.text(m.sender, limit::kName);
     f.text(m.text, limit::kChatText);
+    f.i32(m.id);
 }
 
 // Messages without fields.
@@ -300,6 +301,7 @@ void fields(Is<ChatHello> auto& m, auto& f) {
 void fields(Is<ChatSubscribe> auto& m, auto& f) {
     f.texts(m.channels, limit::kProperties, limit::kName);
     f.i32(m.history);
+    f.i32(m.lastMessageId);
 }
 void fields(Is<ChatUnsubscribe> auto& m, auto& f) {
     f.texts(m.channels, limit::kProperties, limit::kName);
@@ -321,7 +323,18 @@ void fields(Is<ChatRemoveFriends> auto& m, auto& f) {
 void fields(Is<ChatSetStatus> auto& m, auto& f) {
     f.i32(m.status);
     f.boolean(m.hasMessage);
-    f.text(m.message, limit::kChatText);
+    f.texts(m.message, limit::kValues, limit::kChatText);
+}
+void fields(Is<ChatSetProperties> auto& m, auto& f) {
+    f.text(m.channel, limit::kName);
+    f.text(m.user, limit::kName);
+    f.properties(m.properties);
+}
+void fields(Is<ChatPropertiesChanged> auto& m, auto& f) {
+    f.text(m.channel, limit::kName);
+    f.text(m.user, limit::kName);
+    f.text(m.sender, limit::kName);
+    f.properties(m.properties);
 }
 void fields(Is<Welcome> auto& m, auto& f) {
     f.f64(m.serverTime);
@@ -409,6 +422,8 @@ void fields(Is<ChatWelcome> auto& m, auto& f) {
 void fields(Is<ChatSubscribed> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
     f.list(m.history, limit::kList);
+    f.texts(m.users, limit::kList, limit::kName);
+    f.properties(m.properties);
 }
 void fields(Is<ChatUnsubscribed> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
@@ -426,7 +441,7 @@ void fields(Is<ChatFriendStatus> auto& m, auto& f) {
     f.text(m.user, limit::kName);
     f.i32(m.status);
     f.boolean(m.hasMessage);
-    f.text(m.message, limit::kChatText);
+    f.texts(m.message, limit::kValues, limit::kChatText);
 }
 void fields(Is<ChatUserJoined> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
@@ -509,7 +524,9 @@ constexpr const char* kMessageNames[] = {"Hello",
                                          "ChatPrivateMessage",
                                          "ChatFriendStatus",
                                          "ChatUserJoined",
-                                         "ChatUserLeft"};
+                                         "ChatUserLeft",
+                                         "ChatSetProperties",
+                                         "ChatPropertiesChanged"};
 static_assert(std::size(kMessageNames) == std::variant_size_v<Message>);
 
 } // namespace

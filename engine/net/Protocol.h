@@ -115,6 +115,7 @@ struct RoomListEntry {
 struct ChatLine {
     std::string sender;
     std::string text;
+    std::int32_t id = 0; // rising per channel, from 1; 0 for lines that never passed the server
 };
 
 // Which operation an OpFailed answers.
@@ -188,7 +189,8 @@ struct ChatHello {
 };
 struct ChatSubscribe {
     std::vector<std::string> channels;
-    std::int32_t history = 0;
+    std::int32_t history = 0;        // the last N lines (when lastMessageId is -1)
+    std::int32_t lastMessageId = -1; // >= 0: every kept line after this id
 };
 struct ChatUnsubscribe {
     std::vector<std::string> channels;
@@ -210,7 +212,13 @@ struct ChatRemoveFriends {
 struct ChatSetStatus {
     std::int32_t status = 0;
     bool hasMessage = false;
-    std::string message;
+    std::vector<std::string> message; // a status message is a list of texts
+};
+// Properties of a channel (user empty) or of the sender in a channel.
+struct ChatSetProperties {
+    std::string channel;
+    std::string user;
+    Properties properties;
 };
 
 // ---- server to client ----
@@ -303,6 +311,8 @@ struct ChatWelcome {
 struct ChatSubscribed {
     std::string channel;
     std::vector<ChatLine> history;
+    std::vector<std::string> users; // who is subscribed, this client included
+    Properties properties;          // the channel's
 };
 struct ChatUnsubscribed {
     std::string channel;
@@ -320,7 +330,7 @@ struct ChatFriendStatus {
     std::string user;
     std::int32_t status = 0;
     bool hasMessage = false;
-    std::string message;
+    std::vector<std::string> message;
 };
 // Someone else subscribed to, or left, a channel this client is in.
 struct ChatUserJoined {
@@ -331,6 +341,13 @@ struct ChatUserLeft {
     std::string channel;
     std::string user;
 };
+// A channel's properties (user empty) or a user's in a channel changed; sender stamped.
+struct ChatPropertiesChanged {
+    std::string channel;
+    std::string user;
+    std::string sender;
+    Properties properties;
+};
 
 using Message =
     std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate,
@@ -340,7 +357,7 @@ using Message =
                  AppStats, RoomJoined, RoomLeft, PlayerEntered, PlayerLeft, PlayerProps, RoomProps,
                  MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent, StreamEvent, Kicked,
                  ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
-                 ChatFriendStatus, ChatUserJoined, ChatUserLeft>;
+                 ChatFriendStatus, ChatUserJoined, ChatUserLeft, ChatSetProperties, ChatPropertiesChanged>;
 
 // The message type on the wire is the variant index; names are for logs.
 template <class T, std::size_t I = 0> constexpr std::size_t messageIndex() {

@@ -42,6 +42,7 @@ private:
     void addFriends(Peer& peer, const std::vector<std::string>& users);
     void removeFriends(Peer& peer, const std::vector<std::string>& users);
     void setStatus(Peer& peer, const net::ChatSetStatus& m);
+    void setProperties(Peer& peer, const net::ChatSetProperties& m);
     net::ChatFriendStatus statusOf(const std::string& userId) const;
     void pushStatus(const std::string& userId);
 
@@ -52,6 +53,14 @@ private:
     std::map<std::string, Peer*> users_; // online user id -> its peer (owned by the server)
     std::map<std::string, std::set<net::PeerId>> subscribers_;
     std::map<std::string, std::deque<net::ChatLine>> history_;
+    // What a channel keeps while anyone is subscribed: the last line id (ids restart when the
+    // channel empties), its properties and its users' properties.
+    struct ChannelState {
+        std::int32_t lastId = 0;
+        net::Properties properties;
+        std::map<std::string, net::Properties> users;
+    };
+    std::map<std::string, ChannelState> channels_;
     std::map<std::string, std::set<std::string>> watchers_; // user -> users who added them
 };
 

@@ -50,7 +50,8 @@ std::vector<Bytes> encodeRoomList(const std::vector<RoomListEntry>& entries, boo
 
 bool isChatMessage(const Message& m) {
     return is<ChatSubscribe>(m) || is<ChatUnsubscribe>(m) || is<ChatPublish>(m) || is<ChatPrivate>(m) ||
-           is<ChatAddFriends>(m) || is<ChatRemoveFriends>(m) || is<ChatSetStatus>(m);
+           is<ChatAddFriends>(m) || is<ChatRemoveFriends>(m) || is<ChatSetStatus>(m) ||
+           is<ChatSetProperties>(m);
 }
 
 } // namespace
