@@ -15,6 +15,7 @@ bool isRoomEvent(const Message& m) {
     return std::holds_alternative<PlayerEntered>(m) || std::holds_alternative<PlayerLeft>(m) ||
            std::holds_alternative<PlayerProps>(m) || std::holds_alternative<RoomProps>(m) ||
            std::holds_alternative<MasterSwitched>(m) || std::holds_alternative<SceneLoad>(m) ||
+           std::holds_alternative<PlayerActivity>(m) ||
            std::holds_alternative<Instantiated>(m) || std::holds_alternative<Destroyed>(m) ||
            std::holds_alternative<CallEvent>(m);
 }
@@ -295,7 +296,7 @@ void NetClient::enterRoom(RoomJoined& j) {
     room_.actor = j.actor;
     room_.master = j.master;
     for (auto& p : j.players)
-        room_.players[p.actor] = NetPlayer{p.actor, p.nickname, p.properties, p.actor == j.actor};
+        room_.players[p.actor] = NetPlayer{p.actor, p.nickname, p.properties, p.actor == j.actor, p.inactive};
     if (auto it = room_.players.find(j.actor); it != room_.players.end()) localProps_ = it->second.properties;
     if (j.hasScene) room_.scene = j.scene;
     nextViewSerial_ = 1;
@@ -364,7 +365,8 @@ void NetClient::handleRoomEvent(Message& m) {
     std::visit(Overload{
                    [&](PlayerEntered& e) {
                        auto& p = room_.players[e.player.actor];
-                       p = NetPlayer{e.player.actor, e.player.nickname, e.player.properties, false};
+                       p = NetPlayer{e.player.actor, e.player.nickname, e.player.properties, false,
+                                     e.player.inactive};
                        notify([&](NetCallbacks& c) { c.onPlayerEntered(p); });
                    },
                    [&](PlayerLeft& e) {
@@ -387,6 +389,13 @@ void NetClient::handleRoomEvent(Message& m) {
                        room_.options.open = e.open;
                        room_.options.visible = e.visible;
                        notify([&](NetCallbacks& c) { c.onRoomPropertiesChanged(e.properties); });
+                   },
+                   [&](PlayerActivity& e) {
+                       auto it = room_.players.find(e.actor);
+                       if (it == room_.players.end() || it->second.inactive == e.inactive) return;
+                       it->second.inactive = e.inactive;
+                       const NetPlayer& p = it->second;
+                       notify([&](NetCallbacks& c) { c.onPlayerActivityChanged(p); });
                    },
                    [&](MasterSwitched& e) {
                        room_.master = e.actor;

@@ -216,6 +216,11 @@ void fields(Is<PlayerInfo> auto& m, auto& f) {
     f.i32(m.actor);
     f.text(m.nickname, limit::kName);
     f.properties(m.properties);
+    f.boolean(m.inactive);
+}
+void fields(Is<PlayerActivity> auto& m, auto& f) {
+    f.i32(m.actor);
+    f.boolean(m.inactive);
 }
 void fields(Is<RoomListEntry> auto& m, auto& f) {
     f.text(m.name, limit::kName);
@@ -526,7 +531,8 @@ constexpr const char* kMessageNames[] = {"Hello",
                                          "ChatUserJoined",
                                          "ChatUserLeft",
                                          "ChatSetProperties",
-                                         "ChatPropertiesChanged"};
+                                         "ChatPropertiesChanged",
+                                         "PlayerActivity"};
 static_assert(std::size(kMessageNames) == std::variant_size_v<Message>);
 
 } // namespace

@@ -100,6 +100,7 @@ struct PlayerInfo {
     std::int32_t actor = 0;
     std::string nickname;
     Properties properties;
+    bool inactive = false;
 };
 
 struct RoomListEntry {
@@ -341,6 +342,11 @@ struct ChatUserLeft {
     std::string channel;
     std::string user;
 };
+// A room member fell silent for a while (inactive) or was heard again.
+struct PlayerActivity {
+    std::int32_t actor = 0;
+    bool inactive = false;
+};
 // A channel's properties (user empty) or a user's in a channel changed; sender stamped.
 struct ChatPropertiesChanged {
     std::string channel;
@@ -357,7 +363,7 @@ using Message =
                  AppStats, RoomJoined, RoomLeft, PlayerEntered, PlayerLeft, PlayerProps, RoomProps,
                  MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent, StreamEvent, Kicked,
                  ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
-                 ChatFriendStatus, ChatUserJoined, ChatUserLeft, ChatSetProperties, ChatPropertiesChanged>;
+                 ChatFriendStatus, ChatUserJoined, ChatUserLeft, ChatSetProperties, ChatPropertiesChanged, PlayerActivity>;
 
 // The message type on the wire is the variant index; names are for logs.
 template <class T, std::size_t I = 0> constexpr std::size_t messageIndex() {

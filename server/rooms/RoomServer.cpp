@@ -203,6 +203,7 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
     ++stats_.messagesIn;
     stats_.bytesIn += bytes.size();
     peer->lastHeard = clock_();
+    markActivity(*peer, false);
     if (isStream(bytes)) {
         auto stream = peekStream(bytes);
         if (!admit(*peer, bytes.size(), true, false))
@@ -236,8 +237,10 @@ void RoomServer::tick() {
     if (now < nextHousekeeping_) return;
     nextHousekeeping_ = now + 0.1;
     std::vector<PeerId> silent;
-    for (auto& [id, p] : peers_)
+    for (auto& [id, p] : peers_) {
         if (!p->closing && now - p->lastHeard > limits_.idleTimeout) silent.push_back(id);
+        if (!p->closing && now - p->lastHeard > limits_.inactiveAfter) markActivity(*p, true);
+    }
     for (PeerId id : silent) {
         Peer* p = find(id);
         ++stats_.timedOut;
@@ -439,7 +442,7 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
     joined.master = room.master;
     joined.options = room.options;
     for (auto& [a, m] : room.members)
-        joined.players.push_back(PlayerInfo{a, m.nickname, m.properties});
+        joined.players.push_back(PlayerInfo{a, m.nickname, m.properties, m.inactive});
     joined.hasScene = room.scene.has_value();
     if (room.scene) joined.scene = *room.scene;
     send(peer, joined);
@@ -618,6 +621,14 @@ void RoomServer::call(Peer& peer, Call& m) {
         if (!fromMaster) sendBytes(room->members[room->master].peer, bytes, Delivery::Reliable);
         break;
     }
+}
+
+void RoomServer::markActivity(Peer& peer, bool inactive) {
+    if (!peer.room) return;
+    auto it = peer.room->members.find(peer.actor);
+    if (it == peer.room->members.end() || it->second.inactive == inactive) return;
+    it->second.inactive = inactive;
+    sendToRoom(*peer.room, PlayerActivity{peer.actor, inactive}, peer.actor);
 }
 
 void RoomServer::relayStream(Peer& peer, const StreamView& m, Delivery d) {

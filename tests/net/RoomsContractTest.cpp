@@ -540,6 +540,24 @@ TEST_P(RoomsContract, ServerTimeIsAgreedAndMonotonic) {
     EXPECT_NEAR(a.serverTime(), h.server().now(), 0.020);
 }
 
+TEST_P(RoomsContract, AMemberSilentForAWhileShowsAsInactiveUntilHeardAgain) {
+    NetClient& a = inRoom("alice");
+    NetClient& b = inRoom("bob");
+    Recorder rb(b);
+    h.pause(a);
+    ASSERT_TRUE(h.until([&] { return rb.has("inactive 1"); }, 5.0));
+    EXPECT_TRUE(b.player(1)->inactive);
+    EXPECT_FALSE(b.player(2)->inactive);
+    NetClient& c = inRoom("carol");
+    ASSERT_NE(c.player(1), nullptr);
+    EXPECT_TRUE(c.player(1)->inactive) << "a late joiner gets the flag with the room";
+    h.unfreeze(a);
+    ASSERT_TRUE(h.until([&] { return rb.has("active 1"); }, 5.0));
+    EXPECT_FALSE(b.player(1)->inactive);
+    EXPECT_TRUE(a.inRoom()) << "inactive is not gone: the member stays";
+    EXPECT_EQ(std::count(rb.lines.begin(), rb.lines.end(), "inactive 1"), 1) << "told once per change";
+}
+
 TEST_P(RoomsContract, ASilentClientIsDroppedAndItsLeaveHandled) {
     NetClient& a = inRoom("alice");
     NetClient& b = inRoom("bob");
