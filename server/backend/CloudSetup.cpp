@@ -21,6 +21,14 @@ std::string CloudSetup::sessionFile() const {
     return (std::filesystem::path(dataDir) / name).string();
 }
 
+std::string CloudSetup::dataFile() const {
+    return (std::filesystem::path(dataDir) / "cloud.db").string();
+}
+
+std::string CloudSetup::describe() const {
+    return embedded() ? "the embedded backend on " + dataFile() : "the served backend at " + serverUrl;
+}
+
 std::unique_ptr<CloudTransport> makeCloudTransport(const CloudSetup& setup, Log& log) {
     if (!setup.embedded()) {
         RemoteSettings r;
@@ -31,7 +39,7 @@ std::unique_ptr<CloudTransport> makeCloudTransport(const CloudSetup& setup, Log&
     std::error_code ec;
     std::filesystem::create_directories(setup.dataDir, ec);
     ServiceOptions options;
-    options.dataFile = (std::filesystem::path(setup.dataDir) / "cloud.db").string();
+    options.dataFile = setup.dataFile();
     options.rulesText = setup.rulesText;
     options.outboxDir = (std::filesystem::path(setup.dataDir) / "outbox").string();
     auto service = BackendService::open(std::move(options), log);

@@ -22,6 +22,9 @@ struct CloudSetup {
                                       const std::function<std::string(const char*)>& env);
     bool embedded() const { return serverUrl.empty(); }
     std::string sessionFile() const;
+    std::string dataFile() const; // the embedded backend's database
+    // "the embedded backend on <file>" or "the served backend at <url>", for the log.
+    std::string describe() const;
 };
 
 std::unique_ptr<CloudTransport> makeCloudTransport(const CloudSetup& setup, Log& log);
