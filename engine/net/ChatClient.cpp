@@ -32,7 +32,8 @@ void ChatChannel::clear() {
     messages.clear();
 }
 
-ChatClient::ChatClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)), session_(log, "chat client") {
+ChatClient::ChatClient(Log& log, Clock clock)
+    : log_(log), clock_(std::move(clock)), session_(log, "chat client") {
     hooks_.connected = [this] { send(ChatHello{settings_.appVersion, userId_, token_}); };
     hooks_.message = [this](Message& m) { handle(m); };
     hooks_.closed = [this](DisconnectCause cause) {
@@ -52,7 +53,8 @@ bool ChatClient::connect(const std::string& userId, const std::string& token) {
     if (!linkFactory_) linkFactory_ = enetLinkFactory();
     userId_ = userId;
     token_ = token;
-    if (!session_.open(linkFactory_, ServerEndpoint{settings_.address, settings_.port}, clock_())) return false;
+    if (!session_.open(linkFactory_, ServerEndpoint{settings_.address, settings_.port}, clock_()))
+        return false;
     channels_.clear();
     state_ = ChatState::Connecting;
     nextPing_ = 0;
@@ -158,7 +160,9 @@ void ChatClient::handle(Message& m) {
         for (const auto& [k, v] : pc->properties)
             target[k] = v;
         if (pc->user.empty())
-            notify([&](ChatListener& l) { l.onChannelPropertiesChanged(pc->channel, pc->sender, pc->properties); });
+            notify([&](ChatListener& l) {
+                l.onChannelPropertiesChanged(pc->channel, pc->sender, pc->properties);
+            });
         else
             notify([&](ChatListener& l) {
                 l.onUserPropertiesChanged(pc->channel, pc->user, pc->sender, pc->properties);
@@ -246,7 +250,8 @@ bool ChatClient::setUserProperties(const std::string& channel, const Properties&
     return true;
 }
 
-bool ChatClient::addLocalMessage(const std::string& channel, const std::string& sender, const std::string& text) {
+bool ChatClient::addLocalMessage(const std::string& channel, const std::string& sender,
+                                 const std::string& text) {
     auto it = channels_.find(channel);
     if (it == channels_.end()) return false;
     append(it->second, sender, text);

@@ -69,7 +69,8 @@ public:
     virtual void onStatusUpdate(const std::string& /*user*/, int /*status*/, bool /*gotMessage*/,
                                 const std::vector<std::string>& /*message*/) {}
     // After onSubscribed for a public channel: who is in it and its properties.
-    virtual void onSubscribedWithUsers(const std::string& /*channel*/, const std::vector<std::string>& /*users*/,
+    virtual void onSubscribedWithUsers(const std::string& /*channel*/,
+                                       const std::vector<std::string>& /*users*/,
                                        const Properties& /*properties*/) {}
     virtual void onChannelPropertiesChanged(const std::string& /*channel*/, const std::string& /*sender*/,
                                             const Properties& /*changed*/) {}

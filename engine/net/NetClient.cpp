@@ -15,9 +15,8 @@ bool isRoomEvent(const Message& m) {
     return std::holds_alternative<PlayerEntered>(m) || std::holds_alternative<PlayerLeft>(m) ||
            std::holds_alternative<PlayerProps>(m) || std::holds_alternative<RoomProps>(m) ||
            std::holds_alternative<MasterSwitched>(m) || std::holds_alternative<SceneLoad>(m) ||
-           std::holds_alternative<PlayerActivity>(m) ||
-           std::holds_alternative<Instantiated>(m) || std::holds_alternative<Destroyed>(m) ||
-           std::holds_alternative<CallEvent>(m);
+           std::holds_alternative<PlayerActivity>(m) || std::holds_alternative<Instantiated>(m) ||
+           std::holds_alternative<Destroyed>(m) || std::holds_alternative<CallEvent>(m);
 }
 
 bool seqNewer(std::uint32_t a, std::uint32_t b) {
@@ -57,7 +56,8 @@ const char* netStateName(NetState s) {
 
 // ---- NetClient ----
 
-NetClient::NetClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)), session_(log, "rooms client") {
+NetClient::NetClient(Log& log, Clock clock)
+    : log_(log), clock_(std::move(clock)), session_(log, "rooms client") {
     hooks_.connected = [this] { send(Hello{settings_.appVersion, nickname_, localProps_}); };
     hooks_.fastPath = [this](std::span<const std::uint8_t> data) {
         if (!isStreamEvent(data)) return ClientSession::Taken::No;

@@ -64,7 +64,8 @@ void NetObject::onCall(Component& owner, const std::string& method, CallHandler 
     if (!view_ || !view_->alive() || !owner.isAlive()) return;
     auto& routes = routes_[method];
     if (routes.empty())
-        view_->onCall(method, [this, method](const CallInfo& info, const NetArgs& args) { route(method, info, args); });
+        view_->onCall(
+            method, [this, method](const CallInfo& info, const NetArgs& args) { route(method, info, args); });
     routes.push_back({owner.ref(), std::move(handler)});
 }
 

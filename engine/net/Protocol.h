@@ -49,7 +49,14 @@ inline bool isSceneViewId(int viewId) {
 // AllInRoomOrder, AllBufferedInRoomOrder: every client, the sender included, in the order the
 // server relays them, so that calls made at the same time run in one order everywhere.
 // Others: everyone but the sender. Master: the master client only.
-enum class CallTarget : std::uint8_t { All, AllBuffered, Others, Master, AllInRoomOrder, AllBufferedInRoomOrder };
+enum class CallTarget : std::uint8_t {
+    All,
+    AllBuffered,
+    Others,
+    Master,
+    AllInRoomOrder,
+    AllBufferedInRoomOrder
+};
 enum class Ownership : std::uint8_t { Fixed, Takeover, Request };
 enum class SyncMode : std::uint8_t { Off, Unreliable, Reliable };
 
@@ -355,15 +362,14 @@ struct ChatPropertiesChanged {
     Properties properties;
 };
 
-using Message =
-    std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate,
-                 LeaveRoom, SetPlayerProps, SetRoomProps, LoadScene, Instantiate, Destroy, Call, Stream,
-                 ChatHello, ChatSubscribe, ChatUnsubscribe, ChatPublish, ChatPrivate, ChatAddFriends,
-                 ChatRemoveFriends, ChatSetStatus, Welcome, Pong, OpFailed, LobbyJoined, LobbyLeft, RoomList,
-                 AppStats, RoomJoined, RoomLeft, PlayerEntered, PlayerLeft, PlayerProps, RoomProps,
-                 MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent, StreamEvent, Kicked,
-                 ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
-                 ChatFriendStatus, ChatUserJoined, ChatUserLeft, ChatSetProperties, ChatPropertiesChanged, PlayerActivity>;
+using Message = std::variant<
+    Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate, LeaveRoom,
+    SetPlayerProps, SetRoomProps, LoadScene, Instantiate, Destroy, Call, Stream, ChatHello, ChatSubscribe,
+    ChatUnsubscribe, ChatPublish, ChatPrivate, ChatAddFriends, ChatRemoveFriends, ChatSetStatus, Welcome,
+    Pong, OpFailed, LobbyJoined, LobbyLeft, RoomList, AppStats, RoomJoined, RoomLeft, PlayerEntered,
+    PlayerLeft, PlayerProps, RoomProps, MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent,
+    StreamEvent, Kicked, ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
+    ChatFriendStatus, ChatUserJoined, ChatUserLeft, ChatSetProperties, ChatPropertiesChanged, PlayerActivity>;
 
 // The message type on the wire is the variant index; names are for logs.
 template <class T, std::size_t I = 0> constexpr std::size_t messageIndex() {

@@ -61,8 +61,8 @@ void TaskScope::finished(void* driver) {
 }
 
 std::size_t TaskScope::running(std::uint64_t owner) const {
-    return static_cast<std::size_t>(
-        std::count_if(live_.begin(), live_.end(), [owner](const auto& l) { return l.second.owner == owner; }));
+    return static_cast<std::size_t>(std::count_if(
+        live_.begin(), live_.end(), [owner](const auto& l) { return l.second.owner == owner; }));
 }
 
 void TaskScope::stopAll(std::uint64_t owner) {

@@ -203,8 +203,8 @@ void ChatService::setStatus(Peer& peer, const ChatSetStatus& m) {
 
 void ChatService::setProperties(Peer& peer, const ChatSetProperties& m) {
     if (!peer.channels.count(m.channel)) {
-        send_(peer.id, OpFailed{Op::Chat, NetError::NotAllowed,
-                                "properties of a channel you are not subscribed to"});
+        send_(peer.id,
+              OpFailed{Op::Chat, NetError::NotAllowed, "properties of a channel you are not subscribed to"});
         return;
     }
     // A user sets the channel's properties or its own, never another user's.

@@ -15,7 +15,7 @@ struct ServerLimits {
     std::size_t maxPropertiesPerEntity = 32;
     std::size_t maxPropertyBytesPerEntity = 2048; // keys and values of one player or room
     double idleTimeout = 10.0;                    // seconds of silence before a peer is dropped
-    double inactiveAfter = 2.5; // seconds of silence before a room member shows as inactive
+    double inactiveAfter = 2.5;                   // seconds of silence before a room member shows as inactive
 
     // Flood control: a token bucket per peer and lane; a message that finds its bucket empty
     // is dropped and counts as a strike, as does a malformed or out-of-place message.

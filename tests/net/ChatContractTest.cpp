@@ -45,7 +45,8 @@ struct ChatLog : ChatListener {
             text += " " + u;
         lines.push_back("users " + ch + text + " props " + std::to_string(props.size()));
     }
-    void onChannelPropertiesChanged(const std::string& ch, const std::string& sender, const Properties& p) override {
+    void onChannelPropertiesChanged(const std::string& ch, const std::string& sender,
+                                    const Properties& p) override {
         for (const auto& [k, v] : p)
             lines.push_back("channelProp " + ch + " by " + sender + " " + k);
     }
@@ -149,9 +150,8 @@ TEST_P(ChatContract, ResubscribingWithTheLastIdBringsOnlyMissedLinesAndPropertie
     // Channel and own user properties, stamped with the sender.
     ASSERT_TRUE(a.setChannelProperties("All", {{"topic", std::string("drift")}}));
     ASSERT_TRUE(b.setUserProperties("All", {{"car", 3}}));
-    ASSERT_TRUE(h.until([&] {
-        return lb.has("channelProp All by alice topic") && la.has("userProp All bob by bob car");
-    }));
+    ASSERT_TRUE(h.until(
+        [&] { return lb.has("channelProp All by alice topic") && la.has("userProp All bob by bob car"); }));
     EXPECT_EQ(std::get<std::int32_t>(a.channel("All")->userProperties.at("bob").at("car")), 3);
     EXPECT_FALSE(a.setChannelProperties("Nowhere", {{"x", 1}}));
 

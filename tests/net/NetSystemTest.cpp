@@ -105,8 +105,10 @@ protected:
         seenMine = o->isMine();
         o->addObserver(*this, [runs = observerRuns](NetStream& s) {
             ++*runs;
-            if (s.hasMore()) s.readInt();
-            else s.write(1);
+            if (s.hasMore())
+                s.readInt();
+            else
+                s.write(1);
         });
         if (!registerLate) listen(*o);
     }

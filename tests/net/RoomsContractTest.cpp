@@ -419,8 +419,8 @@ TEST_P(RoomsContract, CallsInTheRoomsOrderRunInOneOrderEverywhere) {
         CallTarget target;
         bool runsAtOnce;
     };
-    for (Mode mode : {Mode{CallTarget::AllInRoomOrder, false}, Mode{CallTarget::AllBufferedInRoomOrder, false},
-                      Mode{CallTarget::All, true}}) {
+    for (Mode mode : {Mode{CallTarget::AllInRoomOrder, false},
+                      Mode{CallTarget::AllBufferedInRoomOrder, false}, Mode{CallTarget::All, true}}) {
         SCOPED_TRACE(static_cast<int>(mode.target));
         heardA.clear();
         heardB.clear();
