@@ -1,8 +1,9 @@
 #pragma once
 // A result that any thread completes and a task awaits. The awaiting coroutine resumes on
 // the main thread of the world it was suspended in (through that world's main-thread queue),
-// never on the completing thread.
+// never on the completing thread, and never once the spawned task it belongs to was stopped.
 #include "engine/time/MainThreadQueue.h"
+#include "engine/time/TaskContext.h"
 
 #include <coroutine>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace vl {
 
@@ -32,7 +34,14 @@ template <class T = Unit> class Deferred {
         std::coroutine_handle<> waiter;
         std::weak_ptr<MainThreadQueue> queue;
         bool viaQueue = false;
+        TaskStopFlag stop; // of the spawned task that waits
     };
+    // Resumes the waiter, unless its task was stopped meanwhile.
+    static void resumeWaiter(std::coroutine_handle<> h, const TaskStopFlag& stop) {
+        if (!h || TaskContext::stopped(stop)) return;
+        TaskContext::Scope context(stop);
+        h.resume();
+    }
 
 public:
     Deferred() : state_(std::make_shared<State>()) {}
@@ -69,6 +78,7 @@ public:
             auto q = MainThreadQueue::current();
             state->viaQueue = static_cast<bool>(q);
             state->queue = q;
+            state->stop = TaskContext::current();
             return true;
         }
         T await_resume() {
@@ -92,6 +102,7 @@ public:
 private:
     template <class F> void finish(F&& set) {
         std::coroutine_handle<> resumeNow;
+        TaskStopFlag stop;
         {
             std::lock_guard lock(state_->mutex);
             if (state_->done) return; // first completion wins
@@ -101,12 +112,13 @@ private:
             if (auto q = state_->queue.lock()) {
                 q->post([s = state_] {
                     std::coroutine_handle<> h;
+                    TaskStopFlag stop;
                     {
                         std::lock_guard lock(s->mutex);
-                        h = s->waiter;
-                        s->waiter = {};
+                        h = std::exchange(s->waiter, {});
+                        stop = s->stop;
                     }
-                    if (h) h.resume();
+                    resumeWaiter(h, stop);
                 });
                 return;
             }
@@ -116,10 +128,10 @@ private:
                 return;
             }
             // Awaited outside any world: resume where it completes.
-            resumeNow = state_->waiter;
-            state_->waiter = {};
+            resumeNow = std::exchange(state_->waiter, {});
+            stop = state_->stop;
         }
-        if (resumeNow) resumeNow.resume();
+        resumeWaiter(resumeNow, stop);
     }
     std::shared_ptr<State> state_;
 };
