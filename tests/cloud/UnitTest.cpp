@@ -10,6 +10,7 @@
 #include "server/backend/SqliteStore.h"
 #include "tests/cloud/CloudTestSupport.h"
 
+#include <charconv>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,6 +40,35 @@ TEST(DbValueOrder, FollowsTheFixedOrderOfKinds) {
     EXPECT_FALSE(DbValue(9007199254740993LL) == DbValue(9007199254740992.0)); // no rounding through double
     EXPECT_FALSE(DbValue(1) == DbValue(true));
     EXPECT_FALSE(DbValue("1") == DbValue(1));
+}
+
+TEST(DbValueText, IsPlainAndReadsBackAsTheNumber) {
+    DbValue map;
+    map.setChild("b", 2);
+    map.setChild("a", "x");
+    const std::pair<DbValue, std::string> cases[] = {
+        {DbValue{}, ""},
+        {DbValue(true), "true"},
+        {DbValue(false), "false"},
+        {DbValue(-2147483648LL), "-2147483648"},
+        {DbValue(9007199254740993LL), "9007199254740993"},
+        {DbValue(3.0), "3"},
+        {DbValue(0.1), "0.1"},
+        {DbValue(-1.5e-7), "-1.5e-07"},
+        {DbValue(1e21), "1e+21"},
+        {DbValue("200000"), "200000"},
+        {DbValue("Hawks#1"), "Hawks#1"},
+        {map, R"({"a":"x","b":2})"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(value.text(), text) << describeDbValue(value);
+    // The shortest form still reads back to the same double.
+    for (double d : {0.1, 1.0 / 3.0, 123456.789, 5e-324}) {
+        std::string t = DbValue(d).text();
+        double back = 0;
+        std::from_chars(t.data(), t.data() + t.size(), back);
+        EXPECT_EQ(back, d) << t;
+    }
 }
 
 TEST(DbValueTree, AssignReplacesAndPrunes) {
