@@ -627,6 +627,40 @@ TEST_P(CloudContract, TransactionsOnTwoDevicesLoseNoRaise) {
         EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+// A small rules file whose conditions read other paths: the crew's leader named at
+// Crews/<crew>/Leader, and the crew named in the caller's own record.
+TEST_P(CloudContract, RulesFileReadsOtherPathsOfTheTree) {
+    std::string rules = dir_.file("crew-rules.json");
+    std::ofstream(rules) << R"j({"rules": [
+      {"path": "users/$uid", "read": "auth.uid == $uid", "write": "auth.uid == $uid"},
+      {"path": "Crews/$crew", "read": "auth.uid != null"},
+      {"path": "Crews/$crew/Leader", "write": "!exists() && newData() == auth.uid"},
+      {"path": "Crews/$crew/Members/$member", "write": "root/Crews/$crew/Leader == auth.uid"},
+      {"path": "Crews/$crew/Points", "write": "root/users/auth.uid/Crew/Name == $crew"}
+    ]})j";
+    host_ = std::make_unique<BackendHost>(GetParam(), dir_.file("backend-rules"), nullptr, rules);
+    auto [lead, leadUid] = guest("lead");
+    auto [member, memberUid] = guest("member");
+    auto [outsider, outsiderUid] = guest("outsider");
+    // Founding: the leader names themself, once.
+    lead->await(lead->db().ref("Crews/Hawks/Leader").set(leadUid));
+    lead->await(lead->db().ref("users/" + leadUid + "/Crew/Name").set("Hawks"));
+    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Leader").set(outsiderUid)), "Permission denied.");
+    // Members are written by the leader only.
+    member->await(member->db().ref("users/" + memberUid + "/Crew/Name").set("Hawks"));
+    auto seat = "Crews/Hawks/Members/" + memberUid;
+    EXPECT_EQ(member->failure(member->db().ref(seat).set("M#111")), "Permission denied.");
+    lead->await(lead->db().ref(seat).set("M#111"));
+    // Points are raised by whoever's record names the crew, and by nobody else.
+    EXPECT_EQ(member->await(member->db().ref("Crews/Hawks/Points").increment(1)), DbValue(1));
+    EXPECT_EQ(lead->await(lead->db().ref("Crews/Hawks/Points").increment(1)), DbValue(2));
+    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Points").increment(10)), "Permission denied.");
+    auto crew = outsider->await(outsider->db().ref("Crews/Hawks").get());
+    EXPECT_EQ(crew.child("Points").value(), DbValue(2));
+    EXPECT_EQ(crew.child("Members").childrenCount(), 1u);
+    EXPECT_EQ(crew.child("Leader").value(), DbValue(leadUid));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CloudContract,
                          ::testing::Values(BackendKind::Embedded, BackendKind::Served), [](const auto& info) {
                              return info.param == BackendKind::Embedded ? "Embedded" : "Served";
