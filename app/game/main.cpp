@@ -3,7 +3,6 @@
 #include "GameOptions.h"
 #include "GameServices.h"
 #include "engine/core/World.h"
-#include "engine/store/SqliteSettings.h"
 #include "engine/store/UserDataDir.h"
 
 #include <chrono>
@@ -57,13 +56,10 @@ int main(int argc, char** argv) {
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    vl::WorldOptions worldOptions;
-    worldOptions.name = "vorlane";
-    vl::World world(std::move(worldOptions));
-    world.setSettings(std::make_unique<vl::SqliteSettings>(vl::userDataDir() / "settings.db", world.log()));
+    vl::World world(vl::WorldOptions::persistent("vorlane"));
     vl::app::installOnline(world, *online);
     registerScenes(world);
-    world.scenes().loadNow(0);
+    world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
     const double limit = options->seconds;

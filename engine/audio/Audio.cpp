@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/store/Assets.h"
 
 #include "engine/audio/Sound.h"
 

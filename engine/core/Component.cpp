@@ -20,8 +20,12 @@ const std::string& Component::name() const {
 }
 
 std::string Component::typeName() const {
+    return typeNameOf(typeid(*this));
+}
+
+std::string typeNameOf(const std::type_info& type) {
     int status = 0;
-    const char* mangled = typeid(*this).name();
+    const char* mangled = type.name();
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
@@ -37,7 +41,10 @@ std::string Component::displayName() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (entity_ && entity_->live_) refreshActive();
+    if (entity_ && entity_->live_) {
+        World::Scope scope(world());
+        refreshActive();
+    }
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -1,9 +1,11 @@
 #pragma once
-// A piece of behaviour on an entity. The world calls its hooks in a fixed order each frame:
-//   physics steps (each: onPhysicsStep of every component, then the physics world, then contact
-//   and trigger hooks) -> onFirstFrame of components that have not started -> onFrame ->
-//   posted task resumptions, due delayed calls, routine resumptions -> onLateFrame ->
-//   end-of-frame routines -> deferred destruction -> scene loads.
+// A piece of behaviour on an entity. The world calls its hooks in a fixed order each frame
+// (docs/engine.md, "Frame order", has the whole list with the systems):
+//   physics steps (each: onFirstFrame of components that have not started, onPhysicsStep of
+//   every component, then the physics world with its contact and trigger hooks) ->
+//   onFirstFrame of components still not started -> onFrame -> posted task resumptions, due
+//   delayed calls, routine resumptions -> onLateFrame -> end-of-frame routines -> deferred
+//   destruction -> scene loads.
 // onCreated runs once, when the component first exists on an active entity; onEnabled and
 // onDisabled run each time it becomes active or inactive (enabled and entity active in the
 // hierarchy); onDestroyed runs once at destruction (after onDisabled), only when onCreated ran.
@@ -19,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -148,6 +151,9 @@ private:
     std::vector<std::function<void()>> unsubscribers_;
     CancellationSource lifetime_;
 };
+
+// A type's name without its namespaces ("vl::Label" reads as "Label"), as `typeName` gives it.
+std::string typeNameOf(const std::type_info& type);
 
 // Lets platform modules (physics) call the contact and trigger hooks.
 struct ComponentHooks {

@@ -22,6 +22,7 @@ void Entity::setLayerRecursively(int layer) {
 void Entity::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    World::Scope scope(world_);
     refreshActive();
 }
 
@@ -107,7 +108,10 @@ Component& Entity::attach(std::shared_ptr<Component> component) {
     components_.push_back(std::move(component));
     noteStructureChanged();
     world_.registerComponent(c);
-    if (live_) c.refreshActive();
+    if (live_) {
+        World::Scope scope(world_);
+        c.refreshActive();
+    }
     return c;
 }
 

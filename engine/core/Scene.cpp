@@ -1,8 +1,15 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/World.h"
+
 #include <algorithm>
 
 namespace vl {
+
+Entity& Scene::createEntity(std::string name, Entity* parent) {
+    return world_.createEntityIn(parent && parent->scene() ? *parent->scene() : *this, std::move(name),
+                                 parent);
+}
 
 void Scene::adopt(std::shared_ptr<Entity> e) {
     entities_.push_back(std::move(e));

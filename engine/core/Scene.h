@@ -25,6 +25,10 @@ public:
     // Per-scene platform state (the physics world, for one).
     Services& services() { return services_; }
 
+    // A new entity in this scene (under `parent` when given, which must belong to it). Scene
+    // builders use this; it is the same as World::createEntity while the scene is active.
+    Entity& createEntity(std::string name = "Entity", Entity* parent = nullptr);
+
     const std::vector<Entity*>& roots() const { return roots_; }
     std::size_t entityCount() const { return entities_.size(); }
     const std::vector<std::shared_ptr<Entity>>& entities() const { return entities_; }

@@ -27,10 +27,23 @@ int Scenes::activeIndex() const {
     return active_->buildIndex();
 }
 
+int Scenes::indexForLoad(std::string_view name) const {
+    const int index = indexOf(name);
+    if (index < 0)
+        world_.log().error("Scene '" + std::string(name) +
+                           "' couldn't be loaded because it is not in the scene list.");
+    return index;
+}
+
+bool Scenes::validForLoad(int index) const {
+    if (index >= 0 && index < count()) return true;
+    world_.log().error("Scene with build index " + std::to_string(index) +
+                       " couldn't be loaded because it is not in the scene list.");
+    return false;
+}
+
 void Scenes::request(int index, std::shared_ptr<SceneLoad> async) {
-    if (index < 0 || index >= count()) {
-        world_.log().error("Scene with build index " + std::to_string(index) +
-                           " couldn't be loaded because it is not in the scene list.");
+    if (!validForLoad(index)) {
         if (async) async->done = true;
         return;
     }
@@ -38,13 +51,7 @@ void Scenes::request(int index, std::shared_ptr<SceneLoad> async) {
 }
 
 void Scenes::load(std::string_view name) {
-    const int index = indexOf(name);
-    if (index < 0) {
-        world_.log().error("Scene '" + std::string(name) +
-                           "' couldn't be loaded because it is not in the scene list.");
-        return;
-    }
-    request(index, nullptr);
+    if (const int index = indexForLoad(name); index >= 0) request(index, nullptr);
 }
 
 void Scenes::load(int index) {
@@ -53,10 +60,8 @@ void Scenes::load(int index) {
 
 std::shared_ptr<SceneLoad> Scenes::loadAsync(std::string_view name) {
     auto op = std::make_shared<SceneLoad>();
-    const int index = indexOf(name);
+    const int index = indexForLoad(name);
     if (index < 0) {
-        world_.log().error("Scene '" + std::string(name) +
-                           "' couldn't be loaded because it is not in the scene list.");
         op->done = true;
         return op;
     }
@@ -74,12 +79,12 @@ void Scenes::reload() {
     if (activeIndex() >= 0) load(activeIndex());
 }
 
+void Scenes::loadNow(std::string_view name) {
+    if (const int index = indexForLoad(name); index >= 0) perform(index);
+}
+
 void Scenes::loadNow(int index) {
-    if (index < 0 || index >= count()) {
-        world_.log().error("Scene with build index " + std::to_string(index) + " is not in the scene list.");
-        return;
-    }
-    perform(index);
+    if (validForLoad(index)) perform(index);
 }
 
 void Scenes::process() {

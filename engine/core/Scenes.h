@@ -46,6 +46,7 @@ public:
     std::shared_ptr<SceneLoad> loadAsync(int index);
     void reload();
     // Loads now, outside the frame (start-up and tests).
+    void loadNow(std::string_view name);
     void loadNow(int index);
 
     // (previous scene name, new active scene)
@@ -67,6 +68,9 @@ private:
         bool advanced = false;
     };
     void request(int index, std::shared_ptr<SceneLoad> async);
+    // The build index of a name, or -1 with an error naming the scene.
+    int indexForLoad(std::string_view name) const;
+    bool validForLoad(int index) const;
     void perform(int index);
 
     World& world_;

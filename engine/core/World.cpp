@@ -2,6 +2,8 @@
 
 #include "engine/store/Assets.h"
 #include "engine/store/LocalSettings.h"
+#include "engine/store/SqliteSettings.h"
+#include "engine/store/UserDataDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,24 +21,32 @@ World* World::current() {
     return tCurrentWorld;
 }
 
-World::Scope::Scope(World& world) : previous_(tCurrentWorld), queue_(world.mainThread_) {
+World::Scope::Scope(World& world) : previous_(tCurrentWorld), entered_(tCurrentWorld != &world) {
+    if (!entered_) return;
+    queue_.emplace(world.mainThread_);
     tCurrentWorld = &world;
 }
 World::Scope::~Scope() {
-    tCurrentWorld = previous_;
+    if (entered_) tCurrentWorld = previous_;
 }
 
 World::World(WorldOptions options)
     : name_(std::move(options.name)),
       clock_(options.timeSource ? options.timeSource : std::make_shared<SystemTimeSource>()),
-      routines_(clock_),
-      settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettings>(log_)),
-      assets_(std::make_unique<Assets>(options.assetsRoot.empty() ? defaultAssetsRoot() : options.assetsRoot,
-                                       log_)),
+      routines_(clock_), assets_(std::make_unique<Assets>(
+                             options.assetsRoot.empty() ? defaultAssetsRoot() : options.assetsRoot, log_)),
       random_(options.randomSeed ? options.randomSeed : seedFrom(clock_)),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)), scenes_(*this),
       backgroundThreads_(options.backgroundThreads), tasks_(log_, mainThread_) {
     if (!options.logToStderr) log_.setSink({});
+    // Made after the sink is set, so a file store's start-up errors reach the chosen log.
+    if (options.settings)
+        settings_ = std::move(options.settings);
+    else if (!options.settingsFile.empty())
+        settings_ = std::make_unique<SqliteSettings>(options.settingsFile, log_);
+    else
+        settings_ = std::make_unique<MemorySettings>(log_);
+    log_.message("World \"" + name_ + "\" started; settings " + settings_->describe() + ".");
     scenes_.active_ = std::make_unique<Scene>(*this, "", -1);
     routines_.setErrorHandler([this](std::exception_ptr e) {
         try {
@@ -47,6 +57,13 @@ World::World(WorldOptions options)
             log_.error("Routine failed with an unknown error");
         }
     });
+}
+
+WorldOptions WorldOptions::persistent(std::string name) {
+    WorldOptions o;
+    o.name = std::move(name);
+    o.settingsFile = userDataDir() / "settings.db";
+    return o;
 }
 
 World::~World() {
@@ -71,6 +88,7 @@ void World::addSystem(std::shared_ptr<WorldSystem> system) {
 
 World::BuildScope::~BuildScope() {
     if (--world.buildDepth_ > 0) return;
+    Scope scope(world);
     // Everything built in this batch goes live together, parents before children, so that
     // components see their fields set before onCreated runs.
     auto batch = std::move(world.building_);
@@ -88,13 +106,18 @@ void World::noteEntityCreated(Entity& e) {
     if (buildDepth_ > 0) {
         building_.push_back(&e);
     } else {
+        Scope scope(*this);
         e.live_ = true;
         e.refreshActive();
     }
 }
 
 Entity& World::createEntity(std::string name, Entity* parent) {
-    Scene& scene = parent && parent->scene() ? *parent->scene() : scenes_.active();
+    return createEntityIn(parent && parent->scene() ? *parent->scene() : scenes_.active(), std::move(name),
+                          parent);
+}
+
+Entity& World::createEntityIn(Scene& scene, std::string name, Entity* parent) {
     auto e = std::make_shared<Entity>(*this, &scene, std::move(name));
     Entity& ref = *e;
     scene.adopt(std::move(e));

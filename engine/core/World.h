@@ -2,16 +2,15 @@
 // A World is one running game: its scenes, clock, scheduler, routines, tasks, log, settings
 // store, assets, random source, services, and every piece of the game's static state.
 // Nothing is process-wide: several worlds (clients and servers) can run in one process.
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Layers.h"
-#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Services.h"
 #include "engine/core/Templates.h"
 #include "engine/math/Random.h"
-#include "engine/store/Assets.h"
 #include "engine/store/LocalSettings.h"
 #include "engine/time/Clock.h"
 #include "engine/time/MainThreadQueue.h"
@@ -22,11 +21,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace vl {
+
+class Assets;
 
 // A platform module that runs at fixed points of the frame (input, physics, audio, network).
 class WorldSystem {
@@ -45,13 +47,18 @@ public:
 struct WorldOptions {
     std::string name = "world";
     std::shared_ptr<TimeSource> timeSource;  // default: the system clock
-    std::unique_ptr<LocalSettings> settings; // default: an in-memory store
+    std::unique_ptr<LocalSettings> settings; // default: settingsFile's store, else in memory
+    std::filesystem::path settingsFile;      // with no `settings`: a file-backed store kept here
     std::filesystem::path assetsRoot;        // default: the assets folder
     std::uint32_t randomSeed = 0;            // 0: seeded from the time source
     unsigned backgroundThreads = 2;
     bool logToStderr = true;
 
-    // For tests and benchmarks: the given (usually manual) clock, a fixed seed, a silent log.
+    // For executables: settings kept across runs in <user data folder>/settings.db.
+    static WorldOptions persistent(std::string name);
+
+    // For tests and benchmarks (settings in memory): the given (usually manual) clock, a fixed seed, a silent
+    // log.
     static WorldOptions scripted(std::shared_ptr<TimeSource> time = std::make_shared<ManualTimeSource>(),
                                  std::uint32_t seed = 1234) {
         WorldOptions o;
@@ -69,8 +76,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world being ticked on this thread, or made current by a Scope.
+    // The world being ticked on this thread, or made current by a Scope. Hooks run by
+    // adding components, (de)activating entities and building templates or scenes see their
+    // world here even outside a tick.
     static World* current();
+    // Makes a world current on this thread for its lifetime; costs nothing when it already is.
     class Scope {
     public:
         explicit Scope(World& world);
@@ -80,7 +90,8 @@ public:
 
     private:
         World* previous_;
-        MainThreadQueue::Scope queue_;
+        bool entered_;
+        std::optional<MainThreadQueue::Scope> queue_;
     };
 
     const std::string& name() const { return name_; }
@@ -94,6 +105,7 @@ public:
     std::shared_ptr<MainThreadQueue> mainThreadShared() { return mainThread_; }
     LocalSettings& settings() { return *settings_; }
     void setSettings(std::unique_ptr<LocalSettings> settings);
+    // Include "engine/store/Assets.h" to read assets; this header keeps JSON out of its includers.
     Assets& assets() { return *assets_; }
     Random& random() { return random_; }
     Layers& layers() { return layers_; }
@@ -168,6 +180,8 @@ private:
         World& world;
     };
 
+    friend class Scene;
+    Entity& createEntityIn(Scene& scene, std::string name, Entity* parent);
     Entity* buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place);
     void registerComponent(Component& c);
     void noteEntityCreated(Entity& e);

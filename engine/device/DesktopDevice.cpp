@@ -1,4 +1,5 @@
 #include "engine/device/DesktopDevice.h"
+#include "engine/store/Assets.h"
 
 #include "engine/store/Json.h"
 #include "engine/store/UserDataDir.h"

@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/store/Assets.h"
 
 #include <algorithm>
 

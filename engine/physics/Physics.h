@@ -20,16 +20,13 @@ class World;
 
 namespace physics {
 
-// Layers the game finds by name (defined by install(); "Ignore Raycast" is layer 2).
+// The engine's built-in layer that ray casts skip (layer 2). A game names its own layers
+// with world.layers().define().
 constexpr std::string_view ignoreRaycastLayer = "Ignore Raycast";
-constexpr std::string_view vehicleLayer = "Qelv_Vehicle";
-constexpr std::string_view wheelLayer = "Qelv_WheelCollider";
-constexpr std::string_view detachablePartLayer = "Qelv_DetachablePart";
-constexpr std::string_view propLayer = "Qelv_Prop";
-constexpr std::string_view driftAssisterLayer = "Drav_DriftAssister";
 
-// Adds the physics system to the world once (later calls do nothing), creates its
-// PhysicsSettings and names the layers above.
+// Adds the physics system to the world once (later calls do nothing) and creates its
+// PhysicsSettings. Bodies and colliders made in a world without it never move or collide, and
+// the first physics world such a world makes logs an error saying so.
 void install(World& world);
 bool installed(const World& world);
 PhysicsSettings& settings(World& world);

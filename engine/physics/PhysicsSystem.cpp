@@ -26,8 +26,6 @@ private:
 void physics::install(World& world) {
     if (world.system<PhysicsSystem>()) return;
     if (!world.services().get<PhysicsSettings>()) world.services().put(std::make_shared<PhysicsSettings>());
-    for (auto name : {vehicleLayer, wheelLayer, detachablePartLayer, propLayer, driftAssisterLayer})
-        world.layers().define(name);
     world.addSystem(std::make_shared<PhysicsSystem>());
 }
 

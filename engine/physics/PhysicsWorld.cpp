@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsImpl.h"
 
+#include "engine/physics/Physics.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -88,8 +90,20 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+namespace {
+// Marks a world whose missing physics system has been reported, so the error shows once.
+struct MissingPhysicsReported {};
+} // namespace
+
 PhysicsWorld& PhysicsWorld::of(Scene& scene) {
     if (auto* w = scene.services().get<PhysicsWorld>()) return *w;
+    World& world = scene.world();
+    if (!physics::installed(world) && !world.services().get<MissingPhysicsReported>()) {
+        world.services().put(std::make_shared<MissingPhysicsReported>());
+        world.log().error("Physics is not installed in world \"" + world.name() +
+                          "\": bodies and colliders will not move or collide. Call "
+                          "vl::physics::install(world) before building the scene.");
+    }
     auto w = std::make_shared<PhysicsWorld>(scene.world());
     scene.services().put<PhysicsWorld>(w);
     return *w;

@@ -47,6 +47,9 @@ public:
     void remove(std::string_view key) { erase(key); }
     void removeAll() { eraseAll(); }
 
+    // Where the values live, for start-up logs: "in memory" or the file.
+    virtual std::string describe() const { return "in memory"; }
+
 protected:
     // log may be null: errors are then dropped.
     explicit LocalSettings(Log* log) : log_(log) {}

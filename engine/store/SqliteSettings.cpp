@@ -83,6 +83,11 @@ bool SqliteSettings::persistent() const {
     return db_ && db_->persistent;
 }
 
+std::string SqliteSettings::describe() const {
+    if (persistent()) return "file " + path_.string();
+    return "in memory (" + path_.string() + " could not be written)";
+}
+
 std::optional<SettingValue> SqliteSettings::load(std::string_view key) const {
     if (!db_) return std::nullopt;
     std::lock_guard lock(db_->mutex);

@@ -47,6 +47,7 @@ public:
     // False when changes are not being saved: the file can only be read (values come from it,
     // every set fails and is logged), or it could not be used and values live in memory.
     bool persistent() const;
+    std::string describe() const override;
 
 protected:
     std::optional<SettingValue> load(std::string_view key) const override;

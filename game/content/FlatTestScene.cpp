@@ -1,6 +1,7 @@
 #include "game/content/FlatTestScene.h"
 
 #include "engine/physics/Physics.h"
+#include "game/content/GameLayers.h"
 #include "game/content/SedanTemplate.h"
 #include "game/vehicle/manager/Qelv_SceneManager.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
@@ -21,6 +22,7 @@ void build(vl::Scene& scene) {
 } // namespace
 
 int FlatTestScene::Register(vl::World& world) {
+    GameLayers::Define(world);
     vl::physics::install(world);
     SedanTemplate::Register(world);
     const int existing = world.scenes().indexOf(name);

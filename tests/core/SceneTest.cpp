@@ -84,6 +84,33 @@ TEST_F(ScenesFixture, UnknownScenesAreLoggedAndIgnored) {
     EXPECT_TRUE(t.world.log().contains("build index 9", LogLevel::Error));
 }
 
+TEST_F(ScenesFixture, ImmediateLoadsTakeNamesAndNameWhatIsMissing) {
+    t.world.scenes().loadNow("Main Menu");
+    EXPECT_EQ(t.world.scenes().activeName(), "Main Menu");
+    t.world.scenes().loadNow("Main Mneu");
+    EXPECT_EQ(t.world.scenes().activeName(), "Main Menu");
+    EXPECT_TRUE(t.world.log().contains("Scene 'Main Mneu' couldn't be loaded", LogLevel::Error));
+    EXPECT_FALSE(t.world.log().contains("build index -1"));
+}
+
+TEST(SceneBuilders, CreateEntitiesInTheirOwnScene) {
+    TestWorld t;
+    t.world.scenes().add("Garage", [](Scene& s) {
+        Entity& lift = s.createEntity("Lift");
+        s.createEntity("Car", &lift);
+    });
+    t.world.scenes().loadNow("Garage");
+    Entity* lift = t.world.findByName("Lift");
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->scene(), &t.world.activeScene());
+    ASSERT_EQ(lift->transform().childCount(), 1);
+    // An entity made by the persistent scene stays out of the active one.
+    Entity& kept = t.world.persistentScene().createEntity("Kept");
+    EXPECT_EQ(kept.scene(), &t.world.persistentScene());
+    t.world.scenes().loadNow("Garage");
+    EXPECT_NE(t.world.findByName("Kept"), nullptr);
+}
+
 TEST_F(ScenesFixture, ReloadRebuildsTheActiveScene) {
     t.world.scenes().loadNow(1);
     Ref<Entity> menu = t.world.findByName("menu")->ref();

@@ -311,3 +311,23 @@ TEST_F(PhysicsTest, TerrainDataAndTheActiveList) {
 
 } // namespace
 } // namespace vl::test
+
+namespace vl::test {
+
+TEST(PhysicsInstall, ABodyInAWorldWithoutPhysicsIsReportedOnce) {
+    test::TestWorld t;
+    t.world.createEntity("Box").add<RigidBody>();
+    t.world.createEntity("Crate").add<BoxShape>(Vec3{1, 1, 1});
+    int errors = 0;
+    for (const auto& e : t.world.log().captured())
+        if (e.level == LogLevel::Error && e.text.find("Physics is not installed") != std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 1);
+
+    test::TestWorld installed;
+    physics::install(installed.world);
+    installed.world.createEntity("Box").add<RigidBody>();
+    EXPECT_FALSE(installed.world.log().contains("Physics is not installed"));
+}
+
+} // namespace vl::test

@@ -79,7 +79,7 @@ TEST_F(PhysicsTest, TriggerEnterStayExit) {
 
 TEST_F(PhysicsTest, LayerMatrixAndExcludedLayersSeparateBodies) {
     ground(0);
-    const int prop = t.world.layers().indexOf(physics::propLayer);
+    const int prop = t.world.layers().define("Props");
     Entity& a = box({0, 0.5f, 0}, {1, 1, 1}, 1, "A");
     Entity& b = box({0, 2.5f, 0}, {1, 1, 1}, 1, "B");
     b.setLayer(prop);

@@ -10,7 +10,7 @@ protected:
     Entity* car = nullptr;
     int prop = 0;
     void SetUp() override {
-        prop = t.world.layers().indexOf(physics::propLayer);
+        prop = t.world.layers().define("Props");
         ASSERT_GE(prop, 0);
         car = &t.world.createEntity("Car");
         car->add<RigidBody>().setUseGravity(false);

@@ -2,6 +2,7 @@
 // A settings asset loaded by name once per world and kept as a mutable copy in the world's
 // static state. A missing or malformed asset gives null and is reported once, not every read.
 #include "engine/core/World.h"
+#include "engine/store/Assets.h"
 
 #include <memory>
 #include <string>

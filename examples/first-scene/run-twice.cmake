@@ -1,0 +1,23 @@
+# Runs PROGRAM twice with the data folder DATA and checks what the first-scene page says it
+# prints; the page PAGE must hold SOURCE as it is.
+file(READ ${SOURCE} source)
+file(READ ${PAGE} page)
+string(FIND "${page}" "${source}" shown)
+if(shown EQUAL -1)
+  message(FATAL_ERROR "${PAGE} does not show ${SOURCE} as it is")
+endif()
+file(REMOVE_RECURSE ${DATA})
+foreach(run 1 2)
+  execute_process(COMMAND ${PROGRAM} ${DATA} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  message("${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${run} exited with ${rc}")
+  endif()
+  foreach(expected "Run ${run} of this program" "Sensor: Box passed through" "Countdown: pushed"
+                   "Box at x 1.3, y 1.0; label \"Go!\"" "settings file ")
+    string(FIND "${out}${err}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "run ${run} did not print: ${expected}")
+    endif()
+  endforeach()
+endforeach()
