@@ -2,8 +2,8 @@
 // The cloud wire protocol: one request is an operation name, an optional session token and a
 // JSON body; one reply is a status code and a JSON body. The remote transport carries it over
 // HTTP (POST /v1/<op>), the embedded backend hands it straight to the service code.
-#include "engine/cloud/DbValue.h"
 #include "engine/base/Result.h"
+#include "engine/cloud/DbValue.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

@@ -87,7 +87,8 @@ struct TxRun : std::enable_shared_from_this<TxRun> {
         }
         if (!next) return result.resolve({DbTxResult::End::Aborted, current, retries});
         auto self = shared_from_this();
-        nlohmann::json body = {{"path", path}, {"expected", dbValueToJson(current)}, {"value", dbValueToJson(*next)}};
+        nlohmann::json body = {
+            {"path", path}, {"expected", dbValueToJson(current)}, {"value", dbValueToJson(*next)}};
         send(cloud_op::compareAndSet, std::move(body), [self, written = *next](CloudReply& reply) {
             auto outcome = casOutcome(reply, written);
             if (!outcome) return self->fail(outcome.error());

@@ -63,9 +63,8 @@ public:
     // still run to its end (a request already sent still reaches the service); its outcome is
     // then ignored.
     void cancel(std::string message = "cancelled") {
-        finish(DeferredState::Cancelled, [&](State& s) {
-            s.error = std::make_exception_ptr(OperationCancelled(std::move(message)));
-        });
+        finish(DeferredState::Cancelled,
+               [&](State& s) { s.error = std::make_exception_ptr(OperationCancelled(std::move(message))); });
     }
     bool done() const {
         std::lock_guard lock(state_->mutex);

@@ -72,7 +72,8 @@ CloudReply DataService::get(const AuthInfo& auth, const DbPath& path) {
 CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nlohmann::json& body) {
     auto orderIt = body.find("orderBy");
     bool byChild = orderIt != body.end() && orderIt->is_string() && orderIt->get<std::string>() == "child";
-    if (!byChild && (orderIt == body.end() || !orderIt->is_string() || orderIt->get<std::string>() != "value"))
+    if (!byChild &&
+        (orderIt == body.end() || !orderIt->is_string() || orderIt->get<std::string>() != "value"))
         throw ServiceError(400, "bad-request", "The field \"orderBy\" must be \"value\" or \"child\".");
     // By child: each child is ordered by the value at this relative path inside it (none when
     // it has none there).
@@ -116,7 +117,8 @@ CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nl
     if (last && static_cast<std::size_t>(*last) < to) from = to - static_cast<std::size_t>(*last);
     nlohmann::json children = nlohmann::json::array();
     for (std::size_t i = from; i < to; ++i)
-        children.push_back(nlohmann::json::array({order[i].child->key, dbValueToJson(order[i].child->value)}));
+        children.push_back(
+            nlohmann::json::array({order[i].child->key, dbValueToJson(order[i].child->value)}));
     CloudReply r;
     r.body = {{"exists", !value.isNone()}, {"children", std::move(children)}};
     return r;
@@ -185,7 +187,8 @@ DbValue addNumbers(const DbValue& current, const DbValue& delta) {
         return DbValue(sum);
     }
     double sum = current.asDouble() + delta.asDouble();
-    if (!std::isfinite(sum)) throw ServiceError(400, "out-of-range", "The result of the increment is not finite.");
+    if (!std::isfinite(sum))
+        throw ServiceError(400, "out-of-range", "The result of the increment is not finite.");
     return DbValue(sum);
 }
 } // namespace

@@ -19,9 +19,9 @@
 // are literal text, $variables, auth.uid or [condition], a segment named by a value, e.g.
 // root/Crews/[root/users/auth.uid/Crew/Name]/LeaderUid. Values compare in the tree's total
 // order. A condition that cannot be evaluated (a computed segment with nothing stored) denies.
+#include "engine/base/Result.h"
 #include "engine/cloud/DbPath.h"
 #include "engine/cloud/DbValue.h"
-#include "engine/base/Result.h"
 #include "server/backend/Store.h"
 
 #include <memory>

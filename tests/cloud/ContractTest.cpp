@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <thread>
@@ -31,6 +32,26 @@ protected:
         auto c = client(device);
         std::string uid = c->await(c->auth().signInAsGuest()).uid;
         return {std::move(c), uid};
+    }
+
+    // One guest account signed in on two clients (two devices of one player).
+    struct TwoDevices {
+        std::unique_ptr<ClientWorld> first, second;
+        std::string uid;
+        // Runs both clients' main threads until `done`.
+        void pumpUntil(const std::function<bool()>& done) {
+            first->pumpUntil([&] {
+                second->pump();
+                return done();
+            });
+        }
+    };
+    TwoDevices twoDevices(bool firstHasTestExecutor = false) {
+        TwoDevices d;
+        d.first = client("same", firstHasTestExecutor);
+        d.uid = d.first->await(d.first->auth().signInAsGuest()).uid;
+        d.second = client("same");
+        return d;
     }
 
     TempDir dir_;
@@ -354,19 +375,15 @@ Task<void> raise(Database& db, std::string path, int times, int& conflicts, bool
 }
 
 TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
-    auto first = client("same");
-    std::string uid = first->await(first->auth().signInAsGuest()).uid;
-    auto second = client("same"); // the same account on a second client
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
     std::string path = "users/" + uid + "/Crew/Points";
     int conflictsA = 0, conflictsB = 0;
     bool doneA = false, doneB = false;
     const int n = 25;
     first->spawn(raise(first->db(), path, n, conflictsA, doneA));
     second->spawn(raise(second->db(), path, n, conflictsB, doneB));
-    first->pumpUntil([&] {
-        second->pump();
-        return doneA && doneB;
-    });
+    devices.pumpUntil([&] { return doneA && doneB; });
     EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
 
     CasResult stale = first->await(first->db().ref(path).compareAndSet(DbValue(0), DbValue(1)));
@@ -392,9 +409,8 @@ Task<void> rewritePair(Database& db, std::string base, int sign, int times, bool
 }
 
 TEST_P(CloudContract, ConcurrentUpdatesNeverMix) {
-    auto first = client("same");
-    std::string uid = first->await(first->auth().signInAsGuest()).uid;
-    auto second = client("same");
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
     auto reader = client("same");
     std::string base = "users/" + uid + "/Crew";
     bool doneA = false, doneB = false;
@@ -433,26 +449,23 @@ TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
 
 // Two devices of one player raise one counter at once with increments: each answer is the value
 // its own increment made, so no two answers are equal and none is lost.
-Task<void> incrementMany(Database& db, std::string path, int times, std::vector<std::int64_t>& seen, bool& done) {
+Task<void> incrementMany(Database& db, std::string path, int times, std::vector<std::int64_t>& seen,
+                         bool& done) {
     for (int i = 0; i < times; ++i)
         seen.push_back((co_await db.ref(path).increment(1)).asInt());
     done = true;
 }
 
 TEST_P(CloudContract, IncrementIsOneCommitAndAnswersTheNewValue) {
-    auto first = client("same");
-    std::string uid = first->await(first->auth().signInAsGuest()).uid;
-    auto second = client("same");
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
     std::string path = "users/" + uid + "/Crew/Points";
     std::vector<std::int64_t> seenA, seenB;
     bool doneA = false, doneB = false;
     const int n = 20;
     first->spawn(incrementMany(first->db(), path, n, seenA, doneA));
     second->spawn(incrementMany(second->db(), path, n, seenB, doneB));
-    first->pumpUntil([&] {
-        second->pump();
-        return doneA && doneB;
-    });
+    devices.pumpUntil([&] { return doneA && doneB; });
     std::vector<std::int64_t> all = seenA;
     all.insert(all.end(), seenB.begin(), seenB.end());
     std::sort(all.begin(), all.end());
@@ -475,7 +488,8 @@ TEST_P(CloudContract, IncrementIsOneCommitAndAnswersTheNewValue) {
     EXPECT_EQ(first->await(node.child("Name").get()).value(), DbValue("Hawks"));
     first->await(node.child("Big").set(std::numeric_limits<std::int64_t>::max()));
     EXPECT_THAT(first->failure(node.child("Big").increment(1)), HasSubstr("does not fit in 64 bits"));
-    EXPECT_EQ(first->await(node.child("Big").get()).value(), DbValue(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(first->await(node.child("Big").get()).value(),
+              DbValue(std::numeric_limits<std::int64_t>::max()));
     EXPECT_EQ(first->failure(node.child("Fresh").increment("1")), "An increment needs a number.");
     auto [other, otherUid] = guest("intruder");
     EXPECT_EQ(other->failure(other->db().ref(path).increment(100)), "Permission denied.");
@@ -509,7 +523,8 @@ TEST_P(CloudContract, ServerTimestampIsTheServicesClockWhereverItIsWritten) {
     // One request puts one time everywhere it writes.
     EXPECT_EQ(snap.child("SeenAt").value(), snap.child("Deep/At").value());
     // The placeholder is for written values only; as an expected value it is refused.
-    EXPECT_THAT(c->failure(crew.child("CasAt").compareAndSet(serverTimestamp(), 1)), HasSubstr("Invalid path segment"));
+    EXPECT_THAT(c->failure(crew.child("CasAt").compareAndSet(serverTimestamp(), 1)),
+                HasSubstr("Invalid path segment"));
 }
 
 TEST_P(CloudContract, QueriesOrderByAChildsValueWithLimits) {
@@ -554,9 +569,8 @@ TEST_P(CloudContract, QueriesOrderByAChildsValueWithLimits) {
 // A transaction whose compare-and-set is held while another device writes: it retries from the
 // value it finds, and with no retries left it gives up, writes nothing and says so.
 TEST_P(CloudContract, TransactionRetriesFromTheValueFoundAndReportsGivingUp) {
-    auto a = client("same", /*testExecutor=*/true);
-    std::string uid = a->await(a->auth().signInAsGuest()).uid;
-    auto b = client("same");
+    auto devices = twoDevices(/*firstHasTestExecutor=*/true);
+    auto& [a, b, uid] = devices;
     std::string path = "users/" + uid + "/Crew/Points";
     auto plusOne = [](const DbValue& v) -> std::optional<DbValue> { return DbValue(v.asInt() + 1); };
 
@@ -565,7 +579,8 @@ TEST_P(CloudContract, TransactionRetriesFromTheValueFoundAndReportsGivingUp) {
         DbTxResult::End end;
         std::int64_t stored;
     };
-    for (const Case& k : {Case{3, DbTxResult::End::Committed, 101}, Case{0, DbTxResult::End::TooManyRetries, 100}}) {
+    for (const Case& k :
+         {Case{3, DbTxResult::End::Committed, 101}, Case{0, DbTxResult::End::TooManyRetries, 100}}) {
         a->await(a->db().ref(path).set(5));
         a->executor().hold({cloud_op::compareAndSet, path});
         auto tx = a->db().ref(path).transaction(plusOne, k.maxRetries);
@@ -595,19 +610,20 @@ Task<void> raiseByTransaction(Database& db, std::string path, int times, std::ve
                               int& retries, bool& done) {
     co_await db.ref(path).get(); // from here on the task runs inside its world's pump
     for (int i = 0; i < times; ++i) {
-        DbTxResult r = co_await db.ref(path).transaction([&ranOn](const DbValue& v) -> std::optional<DbValue> {
-            ranOn.push_back(std::this_thread::get_id());
-            return DbValue(v.asInt() + 1);
-        }, 1000);
+        DbTxResult r = co_await db.ref(path).transaction(
+            [&ranOn](const DbValue& v) -> std::optional<DbValue> {
+                ranOn.push_back(std::this_thread::get_id());
+                return DbValue(v.asInt() + 1);
+            },
+            1000);
         retries += r.retries;
     }
     done = true;
 }
 
 TEST_P(CloudContract, TransactionsOnTwoDevicesLoseNoRaise) {
-    auto first = client("same");
-    std::string uid = first->await(first->auth().signInAsGuest()).uid;
-    auto second = client("same");
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
     std::string path = "users/" + uid + "/Crew/Points";
     std::vector<std::thread::id> ranA, ranB;
     int retriesA = 0, retriesB = 0;
@@ -615,10 +631,7 @@ TEST_P(CloudContract, TransactionsOnTwoDevicesLoseNoRaise) {
     const int n = 15;
     first->spawn(raiseByTransaction(first->db(), path, n, ranA, retriesA, doneA));
     second->spawn(raiseByTransaction(second->db(), path, n, ranB, retriesB, doneB));
-    first->pumpUntil([&] {
-        second->pump();
-        return doneA && doneB;
-    });
+    devices.pumpUntil([&] { return doneA && doneB; });
     EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
     EXPECT_EQ(ranA.size() + ranB.size(), static_cast<std::size_t>(2 * n + retriesA + retriesB));
     for (auto id : ranA)
@@ -645,7 +658,8 @@ TEST_P(CloudContract, RulesFileReadsOtherPathsOfTheTree) {
     // Founding: the leader names themself, once.
     lead->await(lead->db().ref("Crews/Hawks/Leader").set(leadUid));
     lead->await(lead->db().ref("users/" + leadUid + "/Crew/Name").set("Hawks"));
-    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Leader").set(outsiderUid)), "Permission denied.");
+    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Leader").set(outsiderUid)),
+              "Permission denied.");
     // Members are written by the leader only.
     member->await(member->db().ref("users/" + memberUid + "/Crew/Name").set("Hawks"));
     auto seat = "Crews/Hawks/Members/" + memberUid;
@@ -654,7 +668,8 @@ TEST_P(CloudContract, RulesFileReadsOtherPathsOfTheTree) {
     // Points are raised by whoever's record names the crew, and by nobody else.
     EXPECT_EQ(member->await(member->db().ref("Crews/Hawks/Points").increment(1)), DbValue(1));
     EXPECT_EQ(lead->await(lead->db().ref("Crews/Hawks/Points").increment(1)), DbValue(2));
-    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Points").increment(10)), "Permission denied.");
+    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Points").increment(10)),
+              "Permission denied.");
     auto crew = outsider->await(outsider->db().ref("Crews/Hawks").get());
     EXPECT_EQ(crew.child("Points").value(), DbValue(2));
     EXPECT_EQ(crew.child("Members").childrenCount(), 1u);

@@ -294,12 +294,9 @@ TEST_F(PathsFromValues, ConditionsReadPathsBuiltFromVariablesAndStoredValues) {
 
 TEST(RulesText, PathExpressionsReportTheirFaults) {
     const std::pair<const char*, const char*> cases[] = {
-        {"root == 1", "'/' and a path expected after root"},
-        {"root/a/ == 1", "a path segment is missing"},
-        {"root/a/[root/b == 1", "a ']' is missing"},
-        {"root/a/$nope == 1", "unknown variable $nope"},
-        {"data(a/[)", "unexpected character ')'"},
-        {"root/a.b == 1", "Invalid path segment"},
+        {"root == 1", "'/' and a path expected after root"}, {"root/a/ == 1", "a path segment is missing"},
+        {"root/a/[root/b == 1", "a ']' is missing"},         {"root/a/$nope == 1", "unknown variable $nope"},
+        {"data(a/[)", "unexpected character ')'"},           {"root/a.b == 1", "Invalid path segment"},
     };
     for (const auto& [condition, error] : cases) {
         std::string text = std::string(R"j({"rules": [{"path": "x/$v", "write": ")j") + condition + "\"}]}";

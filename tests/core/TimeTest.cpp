@@ -267,7 +267,9 @@ TEST(Deferreds, CallbacksSeeTheOutcomeAndCancellationWins) {
         std::optional<int> value;
     };
     auto watch = [](const Deferred<int>& d, std::vector<Seen>& out) {
-        d.onComplete([&out](const Deferred<int>& r) { out.push_back({r.state(), r.errorMessage(), r.peek()}); });
+        d.onComplete([&out](const Deferred<int>& r) {
+            out.push_back({r.state(), r.errorMessage(), r.peek()});
+        });
     };
     const std::pair<std::function<void(Deferred<int>&)>, Seen> cases[] = {
         {[](Deferred<int>& d) { d.resolve(7); }, {DeferredState::Succeeded, "", 7}},
