@@ -98,7 +98,7 @@ CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nl
         const DbChild* child;
         const DbValue* sortValue;
     };
-    static const DbValue none;
+    const DbValue none;
     std::vector<Entry> order;
     for (const auto& c : value.children()) {
         const DbValue* by = &c.value;
