@@ -42,9 +42,8 @@ CloudReply DataService::handle(const std::string& op, const AuthInfo& auth, cons
 }
 
 namespace {
-DbValue decodeValue(nlohmann::json json, const DbPath& at, std::optional<std::int64_t> nowMs) {
-    if (nowMs) resolveServerValues(json, *nowMs);
-    auto v = dbValueFromJson(json, DbLimits::maxDepth - at.depth());
+DbValue decodeValue(const nlohmann::json& json, const DbPath& at, std::optional<std::int64_t> nowMs) {
+    auto v = dbValueFromJson(json, DbLimits::maxDepth - at.depth(), nowMs);
     if (!v) throw ServiceError(400, "invalid-value", v.error());
     return std::move(v).value();
 }
