@@ -1,7 +1,8 @@
 #pragma once
 // A flat test ground for driving headless: an 8 km square heightfield (its material "Terrain"
 // maps splat layer 0 to asphalt) and the default sedan parked near its south edge facing
-// north (+z), with physics installed.
+// north (+z), with physics installed. The ground is drawn with a 10 m grid under a sun; a row
+// of cones and a gate stand ahead, and the main camera rides behind and above the car.
 #include "engine/core/World.h"
 
 #include <string_view>
@@ -12,6 +13,8 @@ class FlatTestScene {
 public:
     static constexpr std::string_view name = "FlatTestScene";
     static constexpr float halfSize = 4000;
+    // The main camera's place relative to the first car.
+    static constexpr vl::Vec3 cameraOffset{0, 2.6f, -7.5f};
     // Where the first car stands.
     static vl::Vec3 StartPosition() { return {0, 0.05f, -halfSize + 200}; }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Wheel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "game/content/ContentMeshes.h"
 #include "game/vehicle/inputs/Qelv_Input.h"
 #include "game/vehicle/others/Qelv_Limiter.h"
 #include "game/vehicle/others/Qelv_Nos.h"
@@ -29,29 +30,6 @@ constexpr float kHalfTrack = 0.78f;
 constexpr float kFrontZ = 1.35f, kRearZ = -1.35f;
 constexpr float kMountY = 0.45f;
 
-// A tyre: a cylinder about the x axis, shared by the four wheel models.
-std::shared_ptr<vl::Mesh> tyreMesh(float radius, float width) {
-    constexpr int segments = 16;
-    std::vector<vl::Vec3> vertices;
-    std::vector<int> triangles;
-    for (int i = 0; i < segments; ++i) {
-        const float a = 2.0f * vl::math::pi * static_cast<float>(i) / segments;
-        const float y = radius * std::sin(a), z = radius * std::cos(a);
-        vertices.push_back({-width / 2, y, z});
-        vertices.push_back({width / 2, y, z});
-    }
-    for (int i = 0; i < segments; ++i) {
-        const int a = 2 * i, b = 2 * ((i + 1) % segments);
-        triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-    auto mesh = std::make_shared<vl::Mesh>("Tyre");
-    mesh->setVertices(std::move(vertices));
-    mesh->setTriangles(std::move(triangles));
-    mesh->recalculateNormals();
-    mesh->recalculateBounds();
-    return mesh;
-}
-
 vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
     auto& e = parent.world().createEntity(name, &parent);
     e.transform().setLocalPose(local, vl::Quat::identity());
@@ -59,7 +37,8 @@ vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
 }
 
 Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* name, const char* modelName,
-                              float x, const std::shared_ptr<vl::Mesh>& tyre) {
+                              float x, const std::shared_ptr<vl::Mesh>& tyre,
+                              const std::shared_ptr<vl::Material>& rubber) {
     auto& e = child(axle, name, {x, 0, 0});
     auto& wheel = e.add<vl::Wheel>();
     wheel.setRadius(kWheelRadius);
@@ -73,8 +52,7 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
     model.transform().setLocalPosition(
         e.transform().localPosition() +
         vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
-    model.add<vl::MeshSlot>().setSharedMesh(tyre);
-    model.add<vl::Renderer>();
+    ContentMeshes::Show(model, tyre, rubber);
     auto& w = e.add<Qelv_WheelCollider>();
     w.wheelModel = model.ref();
     w.width = 0.225f;
@@ -82,11 +60,13 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
 }
 
 Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, float z, bool front,
-                    const std::shared_ptr<vl::Mesh>& tyre) {
+                    const std::shared_ptr<vl::Mesh>& tyre, const std::shared_ptr<vl::Material>& rubber) {
     auto& e = child(holder, name, {0, kMountY, z});
     auto& axle = e.add<Qelv_Axle>();
-    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre);
-    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre);
+    auto& l =
+        makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre, rubber);
+    auto& r =
+        makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre, rubber);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
@@ -123,6 +103,17 @@ void SedanTemplate::Build(vl::Entity& root) {
     root.add<Qelv_CarController>();
 
     auto& models = child(root, "Models");
+    // what the car looks like: a red body with a dark cabin over the collider's boxes
+    ContentMeshes::Show(
+        child(models, "Body"),
+        ContentMeshes::Boxes("Sedan Body", {{{0, 0.78f, 0}, {1.6f, 0.5f, 4.5f}, vl::Color::white()},
+                                            {{0, 0.62f, 2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()},
+                                            {{0, 0.62f, -2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()}}),
+        ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1}));
+    ContentMeshes::Show(
+        child(models, "Cabin"),
+        ContentMeshes::Boxes("Sedan Cabin", {{{0, 1.3f, -0.25f}, {1.4f, 0.55f, 2.3f}, vl::Color::white()}}),
+        ContentMeshes::Paint("Sedan Glass", {0.12f, 0.16f, 0.22f, 1}));
 
     auto& engine = child(root, "Qelv_Engine").add<Qelv_Engine>();
     engine.minEngineRPM = 800;
@@ -147,9 +138,10 @@ void SedanTemplate::Build(vl::Entity& root) {
 
     auto& holderEntity = child(root, "Qelv_Axles");
     holderEntity.add<Qelv_Axles>();
-    const auto tyre = tyreMesh(kWheelRadius, 0.225f);
-    makeAxle(holderEntity, models, "Qelv_Axle_Front", kFrontZ, true, tyre);
-    auto& rear = makeAxle(holderEntity, models, "Qelv_Axle_Rear", kRearZ, false, tyre);
+    const auto tyre = ContentMeshes::CylinderX("Tyre", kWheelRadius, 0.225f);
+    const auto rubber = ContentMeshes::Paint("Tyre Rubber", {0.12f, 0.12f, 0.13f, 1});
+    makeAxle(holderEntity, models, "Qelv_Axle_Front", kFrontZ, true, tyre, rubber);
+    auto& rear = makeAxle(holderEntity, models, "Qelv_Axle_Rear", kRearZ, false, tyre, rubber);
     differential.connectedAxle = vl::refTo(&rear);
 
     // The torque chain: engine -> clutch -> gearbox -> differential.
