@@ -22,6 +22,10 @@ private:
     // With `nowMs` the value is one to store: its server timestamps become that time.
     DbValue valueField(const nlohmann::json& body, const char* field, const DbPath& at,
                        std::optional<std::int64_t> nowMs);
+    // Refuses a request that carries more scalars than one request may.
+    void checkLeaves(const std::vector<PendingWrite>& writes) const;
+    // Refuses (and so undoes) applied writes that leave a user's tree above the quota.
+    void checkQuota(StoreView& v, const std::vector<PendingWrite>& writes) const;
 
     ServiceContext& ctx_;
 };
