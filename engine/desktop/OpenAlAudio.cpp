@@ -458,7 +458,9 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int frequency, std::strin
         return nullptr;
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+                                 ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE,
+                                 // what is rendered stays proportional to the gains
+                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
     impl->context = alcCreateContext(impl->device, attributes);
     if (!impl->context) {
         error = "the loopback device refused a context";

@@ -45,7 +45,8 @@ public:
     // The default output device; null with the reason when there is none.
     static std::shared_ptr<OpenAlAudio> open(std::string& error);
     // A device that plays nowhere: render() hands back what it would have played, as
-    // interleaved stereo floats (left, right) at the given rate. For tests.
+    // interleaved stereo floats (left, right) at the given rate, without HRTF or output limiter
+    // so that it stays proportional to the gains. For tests.
     static std::shared_ptr<OpenAlAudio> openLoopback(int frequency, std::string& error);
     ~OpenAlAudio() override;
     OpenAlAudio(const OpenAlAudio&) = delete;
