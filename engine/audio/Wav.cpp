@@ -115,8 +115,9 @@ Result<WavData> readWav(const std::filesystem::path& path) {
     return decodeWav(bytes);
 }
 
-std::vector<std::uint8_t> encodeWav16(const WavData& data) {
-    const auto dataBytes = static_cast<std::uint32_t>(data.samples.size() * 2);
+std::vector<std::uint8_t> encodeWav(const WavData& data, int bits) {
+    const std::uint32_t width = bits == 8 ? 1 : 2;
+    const auto dataBytes = static_cast<std::uint32_t>(data.samples.size() * width);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
     auto text = [&](const char* s) {
@@ -133,12 +134,17 @@ std::vector<std::uint8_t> encodeWav16(const WavData& data) {
     };
     const auto channels = static_cast<std::uint32_t>(data.channels);
     const auto rate = static_cast<std::uint32_t>(data.frequency);
-    text("RIFF"), u32(36 + dataBytes), text("WAVE"), text("fmt "), u32(16), u16(formatPcm), u16(channels),
-        u32(rate), u32(rate * channels * 2), u16(channels * 2), u16(16), text("data"), u32(dataBytes);
+    text("RIFF"), u32(36 + dataBytes + (dataBytes & 1)), text("WAVE"), text("fmt "), u32(16), u16(formatPcm),
+        u16(channels), u32(rate), u32(rate * channels * width), u16(channels * width), u16(width * 8), text("data"),
+        u32(dataBytes);
     for (float s : data.samples) {
         const float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
+        if (width == 1)
+            out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(c * 127.0f) + 128, 0l, 255l)));
+        else
+            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
     }
+    if (dataBytes & 1) out.push_back(0); // chunks are padded to even sizes
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // RIFF WAVE files: reading PCM (8-bit unsigned, 16/24/32-bit signed) and 32-bit float data,
-// plain or in the extensible format, mono or stereo; writing 16-bit PCM. Samples are floats in
+// plain or in the extensible format, mono or stereo; writing 8- or 16-bit PCM. Samples are floats in
 // -1..1, interleaved by channel.
 #include "engine/audio/Clip.h"
 #include "engine/base/Result.h"
@@ -30,7 +30,7 @@ Result<WavData> decodeWav(std::span<const std::uint8_t> bytes);
 // Reads and decodes a file; files over 64 MiB are refused.
 Result<WavData> readWav(const std::filesystem::path& path);
 
-// 16-bit PCM bytes of the samples (clamped to -1..1).
-std::vector<std::uint8_t> encodeWav16(const WavData& data);
+// A PCM file of the samples (clamped to -1..1), 16-bit unless bits is 8.
+std::vector<std::uint8_t> encodeWav(const WavData& data, int bits = 16);
 
 } // namespace vl

@@ -14,7 +14,8 @@ void put(Bytes& b, std::uint32_t v, int size) {
         b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 void tag(Bytes& b, const char* t) {
-    b.insert(b.end(), t, t + 4);
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<std::uint8_t>(t[i]));
 }
 
 // A RIFF file with one format chunk (of `fmtSize` bytes, extensible when asked) and a data
@@ -108,16 +109,18 @@ TEST(Wav, RefusesCorruptFilesWithTheReason) {
 }
 
 TEST(Wav, WritingAndReadingBackKeepsTheSamples) {
-    WavData in{11025, 2, {0.25f, -0.5f, 1.0f, -1.0f, 2.0f, 0.0f}};
-    auto out = decodeWav(encodeWav16(in));
-    ASSERT_TRUE(out) << out.error();
-    EXPECT_EQ(out->frequency, 11025);
-    EXPECT_EQ(out->channels, 2);
-    ASSERT_EQ(out->samples.size(), 6u);
-    const float expected[] = {0.25f, -0.5f, 1.0f, -1.0f, 1.0f, 0.0f}; // out of range is clamped
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(out->samples[i], expected[i], 1.0f / 32767) << i;
-    EXPECT_NEAR(out->length(), 3.0f / 11025, 1e-9f);
+    for (int bits : {16, 8}) {
+        WavData in{11025, 1, {0.25f, -0.5f, 1.0f, -1.0f, 2.0f}};
+        auto out = decodeWav(encodeWav(in, bits));
+        ASSERT_TRUE(out) << bits << " bits: " << out.error();
+        EXPECT_EQ(out->frequency, 11025);
+        EXPECT_EQ(out->channels, 1);
+        ASSERT_EQ(out->samples.size(), 5u) << bits << " bits";
+        const float expected[] = {0.25f, -0.5f, 1.0f, -1.0f, 1.0f}; // out of range is clamped
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(out->samples[i], expected[i], bits == 8 ? 1.0f / 127 : 1.0f / 32767) << bits << " bits, " << i;
+        EXPECT_NEAR(out->length(), 5.0f / 11025, 1e-9f);
+    }
 }
 
 } // namespace
