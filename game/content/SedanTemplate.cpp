@@ -29,6 +29,28 @@ constexpr float kWheelRadius = 0.33f;
 constexpr float kHalfTrack = 0.78f;
 constexpr float kFrontZ = 1.35f, kRearZ = -1.35f;
 constexpr float kMountY = 0.45f;
+constexpr float kComZ = 0.1f; // centre of mass ahead of the body's middle
+// Suspension: 220 mm of travel with the spring free at full extension, and each spring rated so
+// that its corner sinks 110 mm under the car's weight: the car rests at mid-travel, 110 mm
+// each way, and each corner bounces at sqrt(g / sag) / 2π = 1.5 Hz.
+constexpr float kTravel = 0.22f, kSag = 0.11f;
+constexpr float kDampingRatio = 0.35f;
+constexpr float kGravity = 9.81f;
+// Anti-roll bars (N per full travel of difference): with the springs, about 3.5° of roll per g.
+constexpr float kAntiRollFront = 1000, kAntiRollRear = 1000;
+
+// The weight on one wheel of the axle at z.
+float cornerLoad(float axleZ) {
+    const float otherZ = axleZ > 0 ? kRearZ : kFrontZ;
+    return kMass * kGravity * std::fabs(kComZ - otherZ) / (kFrontZ - kRearZ) / 2;
+}
+
+vl::SuspensionSpring springFor(float axleZ) {
+    const float load = cornerLoad(axleZ);
+    const float rate = load / kSag;
+    const float cornerMass = load / kGravity;
+    return {rate, kDampingRatio * 2 * std::sqrt(rate * cornerMass), 1.0f};
+}
 
 vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
     auto& e = parent.world().createEntity(name, &parent);
@@ -37,21 +59,20 @@ vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
 }
 
 Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* name, const char* modelName,
-                              float x, const std::shared_ptr<vl::Mesh>& tyre,
+                              float x, float axleZ, const std::shared_ptr<vl::Mesh>& tyre,
                               const std::shared_ptr<vl::Material>& rubber) {
     auto& e = child(axle, name, {x, 0, 0});
     auto& wheel = e.add<vl::Wheel>();
     wheel.setRadius(kWheelRadius);
     wheel.setMass(kMass / 25.0f);
-    wheel.setSuspensionDistance(0.2f);
-    wheel.setSuspensionSpring({45000.0f, 4500.0f, 0.5f});
+    wheel.setSuspensionDistance(kTravel);
+    wheel.setSuspensionSpring(springFor(axleZ));
     wheel.setForceAppPointDistance(0.15f);
     wheel.setForwardFriction({0.15f, 1.0f, 0.6f, 0.75f, 1.0f});
     wheel.setSidewaysFriction({0.2f, 1.0f, 0.6f, 0.75f, 1.0f});
     auto& model = child(models, modelName);
-    model.transform().setLocalPosition(
-        e.transform().localPosition() +
-        vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
+    model.transform().setLocalPosition(e.transform().localPosition() +
+                                       vl::Vec3{0, kMountY - (kTravel - kSag), axleZ});
     ContentMeshes::Show(model, tyre, rubber);
     auto& w = e.add<Qelv_WheelCollider>();
     w.wheelModel = model.ref();
@@ -63,15 +84,15 @@ Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, fl
                     const std::shared_ptr<vl::Mesh>& tyre, const std::shared_ptr<vl::Material>& rubber) {
     auto& e = child(holder, name, {0, kMountY, z});
     auto& axle = e.add<Qelv_Axle>();
-    auto& l =
-        makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre, rubber);
-    auto& r =
-        makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre, rubber);
+    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, z, tyre,
+                        rubber);
+    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre,
+                        rubber);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
     axle.rightWheelModel = r.wheelModel;
-    axle.antirollForce = 5000;
+    axle.antirollForce = front ? kAntiRollFront : kAntiRollRear;
     axle.maxBrakeTorque = 3200;
     if (front) {
         axle.isSteer = true;
@@ -157,7 +178,7 @@ void SedanTemplate::Build(vl::Entity& root) {
     stability.engageABSThreshold = 0.2f;
     stability.ABSIntensity = 0.6f;
     auto& aeroEntity = child(root, "Qelv_AeroDynamics");
-    child(aeroEntity, "COM", {0, 0.55f, 0.1f});
+    child(aeroEntity, "COM", {0, 0.55f, kComZ});
     auto& aero = aeroEntity.add<Qelv_AeroDynamics>();
     aero.downForce = 5;
     aero.airResistance = 10;

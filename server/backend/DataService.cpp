@@ -1,6 +1,7 @@
 #include "server/backend/DataService.h"
 
 #include <algorithm>
+#include <set>
 
 namespace vl {
 
@@ -23,7 +24,58 @@ std::optional<std::int64_t> limitField(const nlohmann::json& body, const char* f
                            std::string("The field \"") + field + "\" must be a whole number of 0 or more.");
     return it->get<std::int64_t>();
 }
+std::size_t leaves(const DbValue& v) {
+    if (!v.isMap()) return v.isNone() ? 0 : 1;
+    std::size_t n = 0;
+    for (const auto& c : v.children())
+        n += leaves(c.value);
+    return n;
+}
+
+// The users whose trees `w` adds to: the owner of a path below users/<uid>, or every user a
+// write above that level carries.
+void addOwners(const PendingWrite& w, std::set<std::string>& owners) {
+    if (w.value.isNone()) return;
+    const auto& seg = w.path.segments();
+    if (w.path.depth() >= 2) {
+        if (seg[0] == "users") owners.insert(seg[1]);
+        return;
+    }
+    const DbValue* users = &w.value;
+    if (w.path.isRoot()) {
+        users = nullptr;
+        for (const auto& c : w.value.children())
+            if (c.key == "users") users = &c.value;
+    } else if (seg[0] != "users") {
+        return;
+    }
+    if (users)
+        for (const auto& c : users->children())
+            owners.insert(c.key);
+}
 } // namespace
+
+void DataService::checkLeaves(const std::vector<PendingWrite>& writes) const {
+    std::size_t n = 0;
+    for (const auto& w : writes)
+        n += leaves(w.value);
+    if (ctx_.options.maxLeavesPerRequest && n > ctx_.options.maxLeavesPerRequest)
+        throw ServiceError(413, "too-large",
+                           "A write may carry at most " + std::to_string(ctx_.options.maxLeavesPerRequest) +
+                               " values.");
+}
+
+void DataService::checkQuota(StoreView& v, const std::vector<PendingWrite>& writes) const {
+    if (!ctx_.options.userQuotaBytes) return;
+    std::set<std::string> owners;
+    for (const auto& w : writes)
+        addOwners(w, owners);
+    for (const auto& uid : owners) {
+        auto path = DbPath::parse("users/" + uid);
+        if (path && v.subtreeBytes(*path) > static_cast<std::int64_t>(ctx_.options.userQuotaBytes))
+            throw ServiceError(413, "quota-exceeded", "The account's storage is full.");
+    }
+}
 
 CloudReply DataService::handle(const std::string& op, const AuthInfo& auth, const nlohmann::json& body) {
     if (op == cloud_op::update) {
@@ -91,11 +143,13 @@ CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nl
 }
 
 CloudReply DataService::write(const AuthInfo& auth, std::vector<PendingWrite> writes) {
+    checkLeaves(writes);
     ctx_.writes->run([&](StoreView& v) {
         for (const auto& w : writes)
             if (!ctx_.rules.canWrite(auth, w.path, v, writes)) throw denied();
         for (const auto& w : writes)
             v.writeTree(w.path, w.value);
+        checkQuota(v, writes);
     });
     return CloudReply{};
 }
@@ -127,6 +181,7 @@ CloudReply DataService::compareAndSet(const AuthInfo& auth, const DbPath& path, 
     DbValue expected = valueField(body, "expected", path);
     DbValue value = valueField(body, "value", path);
     std::vector<PendingWrite> writes{{path, value}};
+    checkLeaves(writes);
     DbValue current;
     bool applied = false;
     ctx_.writes->run([&](StoreView& v) {
@@ -134,6 +189,7 @@ CloudReply DataService::compareAndSet(const AuthInfo& auth, const DbPath& path, 
         current = v.readTree(path);
         if (!(current == expected)) return;
         v.writeTree(path, value);
+        checkQuota(v, writes);
         applied = true;
     });
     if (applied) return CloudReply{};

@@ -18,6 +18,10 @@ private:
     CloudReply update(const AuthInfo& auth, const DbPath& base, const nlohmann::json& body);
     CloudReply compareAndSet(const AuthInfo& auth, const DbPath& path, const nlohmann::json& body);
     DbValue valueField(const nlohmann::json& body, const char* field, const DbPath& at);
+    // Refuses a request that carries more scalars than one request may.
+    void checkLeaves(const std::vector<PendingWrite>& writes) const;
+    // Refuses (and so undoes) applied writes that leave a user's tree above the quota.
+    void checkQuota(StoreView& v, const std::vector<PendingWrite>& writes) const;
 
     ServiceContext& ctx_;
 };

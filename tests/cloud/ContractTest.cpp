@@ -426,6 +426,62 @@ TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
     EXPECT_EQ(snap.child("Log").childrenCount(), 6u);
 }
 
+TEST_P(CloudContract, VerifyAnswersWhoseSessionATokenIs) {
+    auto t = host_->transport();
+    CloudReply g = t->exchange({cloud_op::guest, {}, nlohmann::json::object()});
+    std::string token = g.body["token"], uid = g.body["user"]["uid"];
+    auto verify = [&](nlohmann::json body) { return t->exchange({cloud_op::verify, {}, std::move(body)}); };
+    EXPECT_EQ(verify({{"token", token}}).body,
+              nlohmann::json({{"uid", uid}, {"anonymous", true}, {"name", nullptr}}));
+    std::string name = "users/" + uid + "/QuillmarkOrtak/Genel/PlayerName";
+    ASSERT_TRUE(t->exchange({cloud_op::set, token, {{"path", name}, {"value", "Rider#7"}}}).ok());
+    EXPECT_EQ(verify({{"token", token}}).body["name"], "Rider#7");
+    ASSERT_TRUE(t->exchange({cloud_op::set, token, {{"path", name}, {"value", 42}}}).ok());
+    EXPECT_EQ(verify({{"token", token}}).body["name"], nullptr); // not a text: no name
+    std::string other = token.substr(0, 63) + (token.back() == '0' ? "1" : "0");
+    for (const auto& bad :
+         {nlohmann::json({{"token", other}}), nlohmann::json({{"token", "abc"}}),
+          nlohmann::json({{"token", ""}}), nlohmann::json({{"token", 5}}), nlohmann::json::object()}) {
+        CloudReply r = verify(bad);
+        EXPECT_EQ(r.status, 401) << bad;
+        EXPECT_EQ(r.errorCode(), "session-invalid") << bad;
+    }
+    ASSERT_TRUE(t->exchange({cloud_op::signOut, token, nlohmann::json::object()}).ok());
+    EXPECT_EQ(verify({{"token", token}}).errorCode(), "session-invalid");
+}
+
+TEST_P(CloudContract, WritesAreBoundedPerRequestAndPerUser) {
+    auto t = host_->transport();
+    auto session = [&] { return t->exchange({cloud_op::guest, {}, nlohmann::json::object()}).body; };
+    nlohmann::json me = session(), other = session();
+    std::string token = me["token"], base = "users/" + me["user"]["uid"].get<std::string>();
+    auto set = [&](const std::string& path, nlohmann::json value, const std::string& tok) {
+        return t->exchange({cloud_op::set, tok, {{"path", path}, {"value", std::move(value)}}});
+    };
+    // Values per request.
+    nlohmann::json many = nlohmann::json::object();
+    for (int i = 0; i < 10001; ++i)
+        many["k" + std::to_string(i)] = i;
+    CloudReply wide = set(base + "/Many", many, token);
+    EXPECT_EQ(wide.status, 413);
+    EXPECT_EQ(wide.errorCode(), "too-large");
+    many.erase("k0");
+    EXPECT_TRUE(set(base + "/Many", many, token).ok());
+    EXPECT_TRUE(set(base + "/Many", nullptr, token).ok());
+    // Bytes per user: two 900 kB blobs fit in 2 MiB, a third does not and is not kept.
+    std::string blob(900'000, 'x');
+    EXPECT_TRUE(set(base + "/A", blob, token).ok());
+    EXPECT_TRUE(set(base + "/B", blob, token).ok());
+    CloudReply full = set(base + "/C", blob, token);
+    EXPECT_EQ(full.status, 413);
+    EXPECT_EQ(full.errorCode(), "quota-exceeded");
+    EXPECT_FALSE(t->exchange({cloud_op::get, token, {{"path", base + "/C"}}}).body["exists"].get<bool>());
+    EXPECT_TRUE(set(base + "/A", "small", token).ok()); // replacing frees the space
+    EXPECT_TRUE(set(base + "/C", blob, token).ok());
+    std::string otherBase = "users/" + other["user"]["uid"].get<std::string>();
+    EXPECT_TRUE(set(otherBase + "/A", blob, other["token"]).ok());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CloudContract,
                          ::testing::Values(BackendKind::Embedded, BackendKind::Served), [](const auto& info) {
                              return info.param == BackendKind::Embedded ? "Embedded" : "Served";
