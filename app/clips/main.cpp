@@ -132,22 +132,29 @@ std::vector<Made> clips() {
         c.push_back({std::string("Engine") + b.band + "On", engine(b.hz, 0.5f, 9, 0.8f)});
         c.push_back({std::string("Engine") + b.band + "Off", engine(b.hz, 0.5f, 4, 0.5f)});
     }
-    c.push_back({"EngineStart", mix(shape(engine(24, 0.9f, 6, 0.6f), [](float t) { return t < 0.6f ? 0.5f + 0.5f * sine(12, t) : 0.3f; }),
-                                    shape(engine(36, 0.9f, 9, 0.8f), [](float t) { return vl::math::clamp01((t - 0.55f) * 8); }))});
+    c.push_back(
+        {"EngineStart",
+         mix(shape(engine(24, 0.9f, 6, 0.6f),
+                   [](float t) { return t < 0.6f ? 0.5f + 0.5f * sine(12, t) : 0.3f; }),
+             shape(engine(36, 0.9f, 9, 0.8f), [](float t) { return vl::math::clamp01((t - 0.55f) * 8); }))});
     // tyres on the four grounds: a squeal on asphalt, rougher noise on the loose ones
     c.push_back({"SkidAsphalt", loopable(mix(tone(880, 0.55f, 0.35f, 6, 25), noise(0.55f, 0.5f, 1, 0.15f)))});
     c.push_back({"SkidGrass", loopable(noise(0.55f, 0.08f, 2, 0.9f))});
     c.push_back({"SkidSand", loopable(noise(0.55f, 0.25f, 3, 0.6f))});
     c.push_back({"SkidIce", loopable(mix(tone(1400, 0.55f, 0.12f, 3, 40), noise(0.55f, 0.9f, 4, 0.08f)))});
     // a two-note horn, looping while held
-    c.push_back({"Horn", shape(mix(engine(400, 0.5f, 5, 0.35f), engine(500, 0.5f, 5, 0.35f)), [](float) { return 1.0f; })});
+    c.push_back({"Horn", shape(mix(engine(400, 0.5f, 5, 0.35f), engine(500, 0.5f, 5, 0.35f)),
+                               [](float) { return 1.0f; })});
     for (int i = 1; i <= 2; ++i)
-        c.push_back({"Crash" + std::to_string(i),
-                     mix(shape(noise(0.6f, i == 1 ? 0.6f : 0.35f, 10 + i, 1.0f), [](float t) { return decay(t, 0.12f); }),
-                         shape(tone(i == 1 ? 55.0f : 70.0f, 0.6f, 0.7f), [](float t) { return decay(t, 0.15f); }))});
+        c.push_back({"Crash" + std::to_string(i), mix(shape(noise(0.6f, i == 1 ? 0.6f : 0.35f, 10 + i, 1.0f),
+                                                            [](float t) { return decay(t, 0.12f); }),
+                                                      shape(tone(i == 1 ? 55.0f : 70.0f, 0.6f, 0.7f),
+                                                            [](float t) { return decay(t, 0.15f); }))});
     for (int i = 1; i <= 2; ++i)
-        c.push_back({"Gear" + std::to_string(i), mix(shape(noise(0.12f, 0.5f, 20 + i, 0.6f), [](float t) { return decay(t, 0.02f); }),
-                                                      shape(tone(i == 1 ? 180.0f : 150.0f, 0.12f, 0.4f), [](float t) { return decay(t, 0.03f); }))});
+        c.push_back({"Gear" + std::to_string(i),
+                     mix(shape(noise(0.12f, 0.5f, 20 + i, 0.6f), [](float t) { return decay(t, 0.02f); }),
+                         shape(tone(i == 1 ? 180.0f : 150.0f, 0.12f, 0.4f),
+                               [](float t) { return decay(t, 0.03f); }))});
     c.push_back({"Wind", loopable(noise(1.05f, 0.04f, 30, 1.0f))});
     c.push_back({"Brake", loopable(tone(2200, 0.55f, 0.3f, 9, 30))});
     c.push_back({"Nos", loopable(noise(0.55f, 0.85f, 31, 0.4f))});
@@ -155,11 +162,16 @@ std::vector<Made> clips() {
     c.push_back({"Reversing", tone(700, 0.5f, 0.3f)});
     c.push_back({"BlowOff", shape(noise(0.35f, 0.7f, 33, 0.7f), [](float t) { return decay(t, 0.1f); })});
     for (int i = 1; i <= 2; ++i)
-        c.push_back({"ExhaustPop" + std::to_string(i), mix(shape(noise(0.1f, 0.3f, 40 + i, 1.0f), [](float t) { return decay(t, 0.02f); }),
-                                                            shape(tone(60.0f * static_cast<float>(i), 0.1f, 0.6f), [](float t) { return decay(t, 0.03f); }))});
-    c.push_back({"WheelDeflate", shape(noise(0.6f, 0.9f, 50, 0.6f), [](float t) { return decay(t, 0.25f); })});
-    c.push_back({"WheelInflate", shape(noise(0.4f, 0.6f, 51, 0.5f), [](float t) { return sine(7.5f, t) > 0 ? 1.0f : 0.2f; })});
-    c.push_back({"WheelFlat", shape(noise(0.5f, 0.15f, 52, 0.8f), [](float t) { return decay(std::fmod(t, 0.125f), 0.02f); })});
+        c.push_back({"ExhaustPop" + std::to_string(i),
+                     mix(shape(noise(0.1f, 0.3f, 40 + i, 1.0f), [](float t) { return decay(t, 0.02f); }),
+                         shape(tone(60.0f * static_cast<float>(i), 0.1f, 0.6f),
+                               [](float t) { return decay(t, 0.03f); }))});
+    c.push_back(
+        {"WheelDeflate", shape(noise(0.6f, 0.9f, 50, 0.6f), [](float t) { return decay(t, 0.25f); })});
+    c.push_back({"WheelInflate", shape(noise(0.4f, 0.6f, 51, 0.5f),
+                                       [](float t) { return sine(7.5f, t) > 0 ? 1.0f : 0.2f; })});
+    c.push_back({"WheelFlat", shape(noise(0.5f, 0.15f, 52, 0.8f),
+                                    [](float t) { return decay(std::fmod(t, 0.125f), 0.02f); })});
     c.push_back({"Indicator", shape(tone(1200, 0.08f, 0.5f), [](float t) { return decay(t, 0.01f); })});
     c.push_back({"Bump", shape(tone(80, 0.15f, 0.8f), [](float t) { return decay(t, 0.04f); })});
     // music: four menu tunes and six driving tunes, 4 s each (16 notes of 0.25 s)
@@ -204,7 +216,8 @@ int main(int argc, char** argv) {
         const auto bytes = vl::encodeWav({rate, 1, std::move(clip.samples)}, clip.bits);
         const auto path = folder / (clip.name + ".wav");
         std::ofstream out(path, std::ios::binary);
-        if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        if (!out.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()))) {
             std::fprintf(stderr, "vorlane-clips: cannot write %s\n", path.c_str());
             return 1;
         }

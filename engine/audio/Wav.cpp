@@ -57,13 +57,17 @@ float sampleAt(const std::uint8_t* p, const Format& f) {
         return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
     }
     switch (f.bits) {
-    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<std::int16_t>(le16(p))) / 32768.0f;
+    case 8:
+        return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16:
+        return static_cast<float>(static_cast<std::int16_t>(le16(p))) / 32768.0f;
     case 24: {
-        const std::int32_t v = static_cast<std::int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<std::uint32_t>(p[2]) << 24));
+        const std::int32_t v =
+            static_cast<std::int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<std::uint32_t>(p[2]) << 24));
         return static_cast<float>(v >> 8) / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<std::int32_t>(le32(p))) / 2147483648.0f;
+    default:
+        return static_cast<float>(static_cast<std::int32_t>(le32(p))) / 2147483648.0f;
     }
 }
 
@@ -135,8 +139,8 @@ std::vector<std::uint8_t> encodeWav(const WavData& data, int bits) {
     const auto channels = static_cast<std::uint32_t>(data.channels);
     const auto rate = static_cast<std::uint32_t>(data.frequency);
     text("RIFF"), u32(36 + dataBytes + (dataBytes & 1)), text("WAVE"), text("fmt "), u32(16), u16(formatPcm),
-        u16(channels), u32(rate), u32(rate * channels * width), u16(channels * width), u16(width * 8), text("data"),
-        u32(dataBytes);
+        u16(channels), u32(rate), u32(rate * channels * width), u16(channels * width), u16(width * 8),
+        text("data"), u32(dataBytes);
     for (float s : data.samples) {
         const float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         if (width == 1)

@@ -22,9 +22,15 @@ constexpr float lowReference = 250, highReference = 5000;
 // Enough for every car of a full room and its one-shots; past this a source stays silent.
 constexpr std::size_t maxVoices = 192;
 
-ALfloat alX(Vec3 v) { return v.x; }
-ALfloat alY(Vec3 v) { return v.y; }
-ALfloat alZ(Vec3 v) { return -v.z; } // left-handed to right-handed
+ALfloat alX(Vec3 v) {
+    return v.x;
+}
+ALfloat alY(Vec3 v) {
+    return v.y;
+}
+ALfloat alZ(Vec3 v) {
+    return -v.z;
+} // left-handed to right-handed
 
 } // namespace
 
@@ -103,18 +109,29 @@ struct OpenAlAudio::Impl {
     bool hasListenerPosition = false;
 
     ~Impl() {
-        if (!context) return;
-        makeCurrent();
-        for (auto& [sound, state] : sources)
-            releaseAll(state);
-        for (ALuint s : idle)
-            alDeleteSources(1, &s);
-        for (auto& [clip, buffer] : buffers)
-            alDeleteBuffers(1, &buffer.id);
-        if (setThreadContext) setThreadContext(nullptr);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context);
+        if (context) {
+            makeCurrent();
+            for (auto& [sound, state] : sources)
+                releaseAll(state);
+            for (ALuint s : idle)
+                alDeleteSources(1, &s);
+            for (auto& [clip, buffer] : buffers)
+                alDeleteBuffers(1, &buffer.id);
+            if (setThreadContext) setThreadContext(nullptr);
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
         if (device) alcCloseDevice(device);
+    }
+
+    // Makes the context on the open device; false with the reason (the device closes with this).
+    bool begin(const ALCint* attributes, std::string& error) {
+        context = alcCreateContext(device, attributes);
+        if (!context) {
+            error = "the audio device refused a context";
+            return false;
+        }
+        return start(error);
     }
 
     void makeCurrent() const {
@@ -280,7 +297,8 @@ struct OpenAlAudio::Impl {
             alSource3f(s, AL_POSITION, alX(p.position), alY(p.position), alZ(p.position));
             if (perSourceDistanceModel)
                 alSourcei(s, AL_DISTANCE_MODEL,
-                          sound.rolloff == Rolloff::Linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
+                          sound.rolloff == Rolloff::Linear ? AL_LINEAR_DISTANCE_CLAMPED
+                                                           : AL_INVERSE_DISTANCE_CLAMPED);
             const float minDistance = std::max(sound.minDistance, 0.01f);
             alSourcef(s, AL_REFERENCE_DISTANCE, minDistance);
             alSourcef(s, AL_MAX_DISTANCE, std::max(sound.maxDistance, minDistance));
@@ -315,8 +333,8 @@ struct OpenAlAudio::Impl {
         p.position = position;
         p.gain = sound.audibleVolume();
         p.frozen = sound.isPaused() || sound.frozenByListener() || !(sound.pitch() > 0);
-        const float shift = p.positional ? dopplerShift(listenerPosition, listenerVelocity, position, velocity,
-                                                        sound.dopplerLevel)
+        const float shift = p.positional ? dopplerShift(listenerPosition, listenerVelocity, position,
+                                                        velocity, sound.dopplerLevel)
                                          : 1.0f;
         p.pitch = std::max(sound.pitch(), 0.0f) * shift;
         float gainScale = 1;
@@ -341,7 +359,8 @@ struct OpenAlAudio::Impl {
         // one-shots: start the new ones, let go of the finished ones
         const auto& shots = sound.oneShots();
         std::erase_if(state.oneShots, [&](OneShotVoice& o) {
-            const bool inModel = std::any_of(shots.begin(), shots.end(), [&](const Sound::OneShot& s) { return s.id == o.id; });
+            const bool inModel = std::any_of(shots.begin(), shots.end(),
+                                             [&](const Sound::OneShot& s) { return s.id == o.id; });
             if (inModel && stateOf(o.voice) != AL_STOPPED) return false;
             release(o.voice);
             return true;
@@ -420,14 +439,7 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::open(std::string& error) {
         error = "no audio output device";
         return nullptr;
     }
-    impl->context = alcCreateContext(impl->device, nullptr);
-    if (!impl->context) {
-        error = "the audio device refused a context";
-        alcCloseDevice(impl->device);
-        impl->device = nullptr;
-        return nullptr;
-    }
-    if (!impl->start(error)) return nullptr;
+    if (!impl->begin(nullptr, error)) return nullptr;
     return std::shared_ptr<OpenAlAudio>(new OpenAlAudio(std::move(impl)));
 }
 
@@ -436,12 +448,13 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int frequency, std::strin
         error = "OpenAL has no loopback devices";
         return nullptr;
     }
-    auto openDevice =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto impl = std::make_unique<Impl>();
-    impl->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    impl->renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openDevice || !supported || !impl->renderSamples) {
         error = "OpenAL's loopback functions are missing";
         return nullptr;
@@ -453,22 +466,13 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int frequency, std::strin
     }
     if (!supported(impl->device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         error = "stereo float output at " + std::to_string(frequency) + " Hz is not supported";
-        alcCloseDevice(impl->device);
-        impl->device = nullptr;
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE,
                                  // what is rendered stays proportional to the gains
                                  ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
-    impl->context = alcCreateContext(impl->device, attributes);
-    if (!impl->context) {
-        error = "the loopback device refused a context";
-        alcCloseDevice(impl->device);
-        impl->device = nullptr;
-        return nullptr;
-    }
-    if (!impl->start(error)) return nullptr;
+    if (!impl->begin(attributes, error)) return nullptr;
     return std::shared_ptr<OpenAlAudio>(new OpenAlAudio(std::move(impl)));
 }
 

@@ -33,8 +33,10 @@ Bytes wavFile(std::uint16_t format, int channels, int bits, const Bytes& data, b
     Bytes b;
     tag(b, "RIFF"), put(b, 0, 4), tag(b, "WAVE");
     tag(b, "LIST"), put(b, 3, 4), b.insert(b.end(), {'a', 'b', 'c', 0}); // odd chunk, padded
-    tag(b, "fmt "), put(b, static_cast<std::uint32_t>(fmt.size()), 4), b.insert(b.end(), fmt.begin(), fmt.end());
-    tag(b, "data"), put(b, static_cast<std::uint32_t>(claimedDataSize < 0 ? data.size() : claimedDataSize), 4);
+    tag(b, "fmt "), put(b, static_cast<std::uint32_t>(fmt.size()), 4),
+        b.insert(b.end(), fmt.begin(), fmt.end());
+    tag(b, "data"),
+        put(b, static_cast<std::uint32_t>(claimedDataSize < 0 ? data.size() : claimedDataSize), 4);
     b.insert(b.end(), data.begin(), data.end());
     return b;
 }
@@ -75,7 +77,8 @@ TEST(Wav, DecodesEverySampleFormatToTheSameValues) {
 TEST(Wav, RefusesCorruptFilesWithTheReason) {
     const Bytes pcm{0, 0, 0, 0};
     Bytes dataFirst;
-    tag(dataFirst, "RIFF"), put(dataFirst, 0, 4), tag(dataFirst, "WAVE"), tag(dataFirst, "data"), put(dataFirst, 0, 4);
+    tag(dataFirst, "RIFF"), put(dataFirst, 0, 4), tag(dataFirst, "WAVE"), tag(dataFirst, "data"),
+        put(dataFirst, 0, 4);
     Bytes cut = wavFile(1, 1, 16, pcm);
     cut.resize(40); // inside the format chunk
     Bytes noData = wavFile(1, 1, 16, {});
@@ -87,11 +90,13 @@ TEST(Wav, RefusesCorruptFilesWithTheReason) {
     };
     const Case cases[] = {
         {"text", {'h', 'e', 'l', 'l', 'o'}, "not a WAV file"},
-        {"another RIFF type", [] {
+        {"another RIFF type",
+         [] {
              Bytes b;
              tag(b, "RIFF"), put(b, 4, 4), tag(b, "AVI ");
              return b;
-         }(), "not a WAV file"},
+         }(),
+         "not a WAV file"},
         {"compressed samples", wavFile(2, 1, 4, pcm), "unsupported sample format 2"},
         {"three channels", wavFile(1, 3, 16, Bytes(6)), "3 channels"},
         {"12-bit samples", wavFile(1, 1, 12, pcm), "12-bit samples"},
@@ -118,7 +123,8 @@ TEST(Wav, WritingAndReadingBackKeepsTheSamples) {
         ASSERT_EQ(out->samples.size(), 5u) << bits << " bits";
         const float expected[] = {0.25f, -0.5f, 1.0f, -1.0f, 1.0f}; // out of range is clamped
         for (int i = 0; i < 5; ++i)
-            EXPECT_NEAR(out->samples[i], expected[i], bits == 8 ? 1.0f / 127 : 1.0f / 32767) << bits << " bits, " << i;
+            EXPECT_NEAR(out->samples[i], expected[i], bits == 8 ? 1.0f / 127 : 1.0f / 32767)
+                << bits << " bits, " << i;
         EXPECT_NEAR(out->length(), 5.0f / 11025, 1e-9f);
     }
 }

@@ -289,8 +289,8 @@ TEST(SoundMath, DopplerShiftRaisesApproachingAndLowersReceding) {
         {"faster than sound is held", still, {0, 0, -1000}, 1, 2},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(desktop::dopplerShift(ear, c.listenerVelocity, {0, 0, 10}, c.sourceVelocity, c.level), c.shift,
-                    1e-4f)
+        EXPECT_NEAR(desktop::dopplerShift(ear, c.listenerVelocity, {0, 0, 10}, c.sourceVelocity, c.level),
+                    c.shift, 1e-4f)
             << c.what;
 }
 

@@ -16,10 +16,10 @@ TEST(VehicleClips, EveryClipNamedByTheSettingsAndGroundsIsThere) {
     ASSERT_NE(grounds, nullptr);
     const auto& s = *settings;
     std::vector<std::string> names = {
-        s.engineLowClipOn, s.engineLowClipOff, s.engineMedClipOn, s.engineMedClipOff, s.engineHighClipOn,
-        s.engineHighClipOff, s.engineIdleClipOn, s.engineIdleClipOff, s.engineStartClip, s.reversingClip,
-        s.windClip, s.brakeClip, s.wheelDeflateClip, s.wheelInflateClip, s.wheelFlatClip, s.indicatorClip,
-        s.bumpClip, s.NOSClip, s.turboClip, s.blowoutClip};
+        s.engineLowClipOn,   s.engineLowClipOff, s.engineMedClipOn,   s.engineMedClipOff, s.engineHighClipOn,
+        s.engineHighClipOff, s.engineIdleClipOn, s.engineIdleClipOff, s.engineStartClip,  s.reversingClip,
+        s.windClip,          s.brakeClip,        s.wheelDeflateClip,  s.wheelInflateClip, s.wheelFlatClip,
+        s.indicatorClip,     s.bumpClip,         s.NOSClip,           s.turboClip,        s.blowoutClip};
     for (const auto* list : {&s.gearClips, &s.crashClips, &s.exhaustFlameClips})
         names.insert(names.end(), list->begin(), list->end());
     for (const auto& f : grounds->frictions)
