@@ -85,7 +85,8 @@ void Sound::onCreated() {
 }
 
 void Sound::onFrame() {
-    advance(world().clock().deltaTime());
+    const auto& clock = world().clock();
+    advance(unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime());
 }
 
 void Sound::onEnabled() {

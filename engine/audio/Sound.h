@@ -1,8 +1,14 @@
 #pragma once
 // A sound source on an entity: clip, volume, pitch, looping, 3-D settings and a mixer group.
-// Playback position advances on the game clock (times the pitch); a source that does not loop
-// stops at the end of its clip. A source on an inactive entity is silent: it does not play,
-// and deactivating it stops it. Listener pause freezes sources that do not ignore it.
+// Playback position advances on the game clock (times the pitch), or on the unscaled frame
+// time for sources that set `unscaledTime` (music: a time scale for slow motion or a frozen
+// game does not change its pace); a source that does not loop stops at the end of its clip.
+// A source on an inactive entity is silent: it does not play, and deactivating it stops it.
+// Listener pause freezes sources that do not ignore it, whatever their time base.
+//
+// Volumes are linear 0..1: a source's volume is clamped there (NaN is ignored), and what is
+// heard is that volume times its mixer groups' and, unless ignored, the listener's volume
+// (also 0..1), so a stored option above 1 never amplifies.
 #include "engine/audio/Clip.h"
 #include "engine/core/Component.h"
 
@@ -30,6 +36,7 @@ public:
     std::shared_ptr<MixerGroup> mixerGroup;
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
+    bool unscaledTime = false;
     int priority = 128;
 
     float volume() const { return volume_; }

@@ -12,8 +12,7 @@ Color Visual::drawnColor() const {
 }
 
 std::vector<TextRun> Label::runs() const {
-    if (!markup) return {TextRun{text, std::nullopt}};
-    return parseMarkup(text);
+    return shownRuns(text, markup);
 }
 
 bool Interactive::isInteractable() const {

@@ -102,6 +102,58 @@ TEST_F(Sounds, ListenerPauseFreezesAllButThoseThatIgnoreIt) {
     EXPECT_NEAR(engine.time(), 0.1f, 1e-4f);
 }
 
+// The soundtrack as the options screen drives it: its source takes the stored music volume,
+// the listener the stored master volume, and it follows the listener's pause and volume but
+// not the time scale, across scene loads.
+TEST(MusicPath, FollowsTheListenerNotTheTimeScaleAndSurvivesSceneLoads) {
+    test::TestWorld w;
+    w.world.scenes().add("Main Menu", [](Scene&) {});
+    w.world.scenes().add("Race", [](Scene&) {});
+    w.world.scenes().loadNow(0);
+    auto& audio = Audio::of(w.world);
+    auto& settings = w.world.settings();
+    settings.setFloat("MusicVolume", 1.5f); // an out-of-range option still plays at full volume
+    settings.setFloat("MasterVolume", 0.8f);
+
+    auto& holder = w.world.createEntity("Drav_SoundtrackManager");
+    holder.keepAcrossLoads();
+    auto& music = holder.add<Sound>();
+    music.unscaledTime = true;
+    music.clip = Clip::silent("track1", 3);
+    music.setVolume(settings.getFloat("MusicVolume", 1));
+    audio.setVolume(settings.getFloat("MasterVolume", 1));
+    music.play();
+    EXPECT_EQ(music.volume(), 1);
+    EXPECT_FLOAT_EQ(music.audibleVolume(), 0.8f);
+
+    w.world.clock().setTimeScale(0.5f); // a slower game does not slow the music
+    w.frames(50, 0.02f);
+    EXPECT_NEAR(music.time(), 1, 1e-3f);
+
+    // an offline pause: time scale 0 and the listener paused; the music waits
+    w.world.clock().setTimeScale(0);
+    audio.setPaused(true);
+    w.frames(50, 0.02f);
+    EXPECT_NEAR(music.time(), 1, 1e-3f);
+    EXPECT_EQ(music.audibleVolume(), 0);
+    audio.setPaused(false); // un-paused while the game still stands: the music goes on
+    w.frames(25, 0.02f);
+    EXPECT_NEAR(music.time(), 1.5f, 1e-3f);
+    w.world.clock().setTimeScale(1);
+
+    settings.setFloat("MusicVolume", 0.25f);
+    music.setVolume(settings.getFloat("MusicVolume", 1));
+    EXPECT_FLOAT_EQ(music.audibleVolume(), 0.2f);
+
+    w.world.scenes().load("Race");
+    w.frames(25, 0.02f);
+    EXPECT_EQ(w.world.scenes().activeName(), "Race");
+    EXPECT_TRUE(music.isPlaying()); // kept across the load, from where it was
+    EXPECT_NEAR(music.time(), 2, 1e-3f);
+    w.frames(55, 0.02f);
+    EXPECT_FALSE(music.isPlaying()); // the track ended: the player picks the next one
+}
+
 TEST_F(Sounds, OneShotsOverlapAndEndOnTheirOwn) {
     engine.playOnce(horn, 0.5f);
     engine.playOnce(Clip::silent("click", 0.1f));
