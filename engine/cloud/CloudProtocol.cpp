@@ -77,6 +77,36 @@ Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLef
     }
 }
 
+namespace {
+constexpr const char* kServerValueKey = ".sv";
+constexpr const char* kTimestamp = "timestamp";
+} // namespace
+
+DbValue serverTimestamp() {
+    // Built directly: the key is one no stored path may hold, so it cannot clash with data.
+    DbValue v;
+    v.setChild(kServerValueKey, kTimestamp);
+    return v;
+}
+
+namespace {
+void resolveBelow(nlohmann::json& json, std::int64_t nowMs, std::size_t depthLeft) {
+    if (!json.is_object()) return;
+    if (json.size() == 1 && json.contains(kServerValueKey) && json[kServerValueKey] == kTimestamp) {
+        json = nowMs;
+        return;
+    }
+    // Deeper values are refused by the decoder anyway; stopping here bounds the recursion.
+    if (depthLeft == 0) return;
+    for (auto& [key, child] : json.items())
+        resolveBelow(child, nowMs, depthLeft - 1);
+}
+} // namespace
+
+void resolveServerValues(nlohmann::json& json, std::int64_t nowMs) {
+    resolveBelow(json, nowMs, DbLimits::maxDepth);
+}
+
 nlohmann::json dbValueToJson(const DbValue& value) {
     switch (value.kind()) {
     case DbKind::None:

@@ -2,9 +2,10 @@
 // The cloud wire protocol: one request is an operation name, an optional session token and a
 // JSON body; one reply is a status code and a JSON body. The remote transport carries it over
 // HTTP (POST /v1/<op>), the embedded backend hands it straight to the service code.
-#include "engine/cloud/DbValue.h"
 #include "engine/base/Result.h"
+#include "engine/cloud/DbValue.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -27,6 +28,7 @@ inline constexpr const char* remove = "db/remove";
 inline constexpr const char* query = "db/query";
 inline constexpr const char* update = "db/update";
 inline constexpr const char* compareAndSet = "db/cas";
+inline constexpr const char* increment = "db/increment";
 } // namespace cloud_op
 
 struct CloudRequest {
@@ -52,5 +54,12 @@ CloudReply cloudError(int status, std::string code, std::string message);
 // Object keys are checked as path segments; nesting below `depthLeft` levels is refused.
 Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLeft);
 nlohmann::json dbValueToJson(const DbValue& value);
+
+// The service's clock in a written value: anywhere in a value that is set, updated or
+// compare-and-set, the map {".sv": "timestamp"} is replaced by the service with its time in
+// milliseconds since the epoch (an integer), the same time for every placeholder of a request.
+DbValue serverTimestamp();
+// Replaces each placeholder in a written value's JSON with `nowMs`.
+void resolveServerValues(nlohmann::json& json, std::int64_t nowMs);
 
 } // namespace vl

@@ -42,6 +42,10 @@ public:
     double asDouble(double fallback = 0) const;          // integers are converted
     const std::string& asString() const;                 // empty unless a string
     const Children& children() const;                    // empty unless a map
+    // The value as plain text, the same on every machine and locale: a string as it is, an
+    // integer in decimal, a double in its shortest form that reads back exactly ("0.5", "3"
+    // for 3.0, "1e+21"), "true" or "false", "" for none and compact JSON for a map.
+    std::string text() const;
 
     // The child with this key, or null.
     const DbValue* child(std::string_view key) const;

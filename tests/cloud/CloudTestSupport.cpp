@@ -5,6 +5,8 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -69,14 +71,17 @@ void BackendProcess::stop() {
     pid_ = -1;
 }
 
-BackendHost::BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock)
-    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"), clock_(std::move(clock)) {
+BackendHost::BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock,
+                         std::string rulesFile)
+    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"),
+      rulesFile_(std::move(rulesFile)), clock_(std::move(clock)) {
     log_.setSink({});
     if (kind_ == BackendKind::Embedded) {
         openEmbedded();
     } else {
-        process_ =
-            std::make_unique<BackendProcess>(dataDir_, std::vector<std::string>{"--outbox", outboxDir_});
+        std::vector<std::string> args{"--outbox", outboxDir_};
+        if (!rulesFile_.empty()) args.insert(args.end(), {"--rules", rulesFile_});
+        process_ = std::make_unique<BackendProcess>(dataDir_, std::move(args));
         process_->start();
     }
 }
@@ -87,6 +92,10 @@ void BackendHost::openEmbedded() {
     o.outboxDir = outboxDir_;
     o.passwordCost = PasswordCost::minimal();
     o.clock = clock_;
+    if (!rulesFile_.empty()) {
+        std::ifstream in(rulesFile_);
+        o.rulesText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     auto s = BackendService::open(o, log_);
     if (!s) throw std::runtime_error(s.error());
     service_ = std::move(s).value();

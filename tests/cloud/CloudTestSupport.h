@@ -52,7 +52,9 @@ enum class BackendKind { Embedded, Served };
 // One backend of either kind over one data folder; restart() keeps the data.
 class BackendHost {
 public:
-    BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock = {});
+    // `rulesFile`: access rules read from this file (the built-in ones when empty).
+    BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock = {},
+                std::string rulesFile = {});
     BackendKind kind() const { return kind_; }
     std::unique_ptr<CloudTransport> transport();
     void restart();
@@ -64,7 +66,7 @@ public:
 private:
     void openEmbedded();
     BackendKind kind_;
-    std::string dataDir_, outboxDir_;
+    std::string dataDir_, outboxDir_, rulesFile_;
     std::function<std::int64_t()> clock_;
     Log log_;
     std::shared_ptr<BackendService> service_;

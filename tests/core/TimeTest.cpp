@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using namespace vl;
 using namespace vl::test;
@@ -251,7 +254,70 @@ TEST(Tasks, BackgroundJobResultPostsBackAndFailuresReachTheLog) {
         t.tick();
     }
     EXPECT_EQ(error, "cancelled");
+    EXPECT_TRUE(never.cancelled());
     EXPECT_TRUE(t.world.jobs().probe(1.0));
+}
+
+// Completion callbacks see the outcome once, whichever way the result ends; a cancelled result
+// throws OperationCancelled into its awaiter and ignores the late outcome of its work.
+TEST(Deferreds, CallbacksSeeTheOutcomeAndCancellationWins) {
+    struct Seen {
+        DeferredState state;
+        std::string message;
+        std::optional<int> value;
+    };
+    auto watch = [](const Deferred<int>& d, std::vector<Seen>& out) {
+        d.onComplete([&out](const Deferred<int>& r) {
+            out.push_back({r.state(), r.errorMessage(), r.peek()});
+        });
+    };
+    const std::pair<std::function<void(Deferred<int>&)>, Seen> cases[] = {
+        {[](Deferred<int>& d) { d.resolve(7); }, {DeferredState::Succeeded, "", 7}},
+        {[](Deferred<int>& d) { d.fail("disk full"); }, {DeferredState::Failed, "disk full", std::nullopt}},
+        {[](Deferred<int>& d) { d.cancel(); }, {DeferredState::Cancelled, "cancelled", std::nullopt}},
+    };
+    for (const auto& [end, want] : cases) {
+        Deferred<int> d;
+        std::vector<Seen> seen;
+        watch(d, seen);
+        watch(d, seen);
+        EXPECT_EQ(d.state(), DeferredState::Pending);
+        std::thread worker([&] {
+            end(d);
+            d.resolve(99); // a second completion changes nothing and calls nobody again
+        });
+        worker.join();
+        ASSERT_EQ(seen.size(), 2u);
+        for (const auto& s : seen) {
+            EXPECT_EQ(s.state, want.state);
+            EXPECT_EQ(s.message, want.message);
+            EXPECT_EQ(s.value, want.value);
+        }
+        watch(d, seen); // added after the end: runs at once
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen.back().state, want.state);
+    }
+
+    TestWorld t;
+    Deferred<int> pending;
+    std::string caught;
+    bool cancelledType = false;
+    t.world.tasks().spawn([](Deferred<int> d, std::string& msg, bool& type) -> Task<void> {
+        try {
+            co_await d;
+        } catch (const OperationCancelled& e) {
+            type = true;
+            msg = e.what();
+        } catch (const OperationError& e) {
+            msg = e.what();
+        }
+    }(pending, caught, cancelledType));
+    pending.cancel("the player left the garage");
+    pending.resolve(1);
+    t.tick();
+    EXPECT_TRUE(cancelledType);
+    EXPECT_EQ(caught, "the player left the garage");
+    EXPECT_EQ(pending.peek(), std::nullopt);
 }
 
 TEST(Tasks, PendingTaskDiesWithItsWorldAndIsNeverResumed) {
