@@ -2,6 +2,7 @@
 // exits 0; otherwise it runs in real time until interrupted.
 #include "GameOptions.h"
 #include "GameServices.h"
+#include "GameSetup.h"
 #include "engine/core/World.h"
 #include "engine/store/UserDataDir.h"
 
@@ -12,11 +13,6 @@
 #include <thread>
 
 namespace {
-
-void registerScenes(vl::World& world) {
-    // The start scene; the game's own scenes register here as they are built.
-    world.scenes().add("initScene", [](vl::Scene& scene) { scene.world().createEntity("Start"); });
-}
 
 // SIGINT and SIGTERM are blocked and polled, so no handler (and no global flag) is needed.
 sigset_t stopSignals() {
@@ -58,7 +54,7 @@ int main(int argc, char** argv) {
 
     vl::World world(vl::WorldOptions::persistent("vorlane"));
     vl::app::installOnline(world, *online);
-    registerScenes(world);
+    vl::app::installGame(world, vl::userDataDir().string());
     world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
