@@ -421,8 +421,16 @@ vl::Task<void> Qorn_Backend::StartUp() {
         {&PasswordResetButton, &Qorn_Backend::OpenPasswordResetPanel},
         {&SendResetPasswordButton, &Qorn_Backend::SendResetPasswordButtonClicked},
     };
+    // The buttons die with the sign-in scene while the gateway lives on, so the subscription
+    // ends with whichever goes first: the button drops it, and a dead gateway is skipped.
+    std::weak_ptr<vl::Component> self = weak_from_this();
     for (auto [button, handler] : wiring)
-        if (vl::ui::Button* b = button->get()) listen(b->clicked, [this, h = handler] { (this->*h)(); });
+        if (vl::ui::Button* b = button->get())
+            b->clicked.subscribe([this, h = handler] { (this->*h)(); },
+                                 [self] {
+                                     auto s = self.lock();
+                                     return s && s->isAlive();
+                                 });
     world().settings().setInt("initialized", 0);
 }
 

@@ -68,7 +68,6 @@ void InitScene::Build(vl::Scene& scene) {
     vl::Entity& intro = b.panel("IntroPanel", true);
     auto& video = intro.add<vl::VideoPlayer>();
     video.setClip("IntroVideo");
-    video.playOnCreate = true;
     vl::Entity& skip = b.button(intro, "SkipButton", "Skip").get()->entity();
 
     vl::Entity& noInternet = b.panel("NoInternetPanel", false);

@@ -16,7 +16,10 @@ void SignInManager::onFirstFrame() {
             if (vl::Entity* e = arrow.get()) world().destroy(*e);
     const float volume = MusicVolume();
     if (initMusic) initMusic->setVolume(volume);
-    if (VP) VP->setTrackVolume(0, vl::math::clamp01(volume));
+    if (VP) {
+        VP->setTrackVolume(0, vl::math::clamp01(volume));
+        if (VP->clip()) VP->play();
+    }
     if (world().scenes().activeName() == "initScene") invoke("Skip", 10.0f, [this] { Skip(); });
 }
 

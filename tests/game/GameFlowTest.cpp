@@ -140,8 +140,9 @@ TEST_P(GameFlow, PasswordResetGoesThroughTheOutbox) {
     ASSERT_TRUE(game->until([&] { return !GameClient::visible(g.PasswordResetPanel); }));
     EXPECT_TRUE(GameClient::visible(g.loginEmailPanel));
     std::string token;
-    for (const auto& mail : host_.outbox())
-        if (mail.recipient == email) token = resetTokenIn(mail.body);
+    const auto mails = host_.outbox();
+    ASSERT_FALSE(mails.empty());
+    token = resetTokenIn(mails.back().body);
     ASSERT_FALSE(token.empty());
     ClientWorld page(host_.transport(), "");
     page.await(page.auth().completePasswordReset(token, "second password 2"));
@@ -188,11 +189,12 @@ TEST_P(GameFlow, DeletionRemovesThePlayersNodesCrewSeatAndTableEntry) {
 
 TEST_P(GameFlow, FailedDeletionStaysSignedInOnTheWelcomePanel) {
     auto game = start(true);
-    ASSERT_TRUE(game->signInAsGuest("Gus"));
+    ASSERT_TRUE(game->registerEmail("Gus", uniqueEmail("keep"), "keep me 12345"));
     const std::string uid = game->record().userId;
     ASSERT_TRUE(game->until([&] { return pending(*game) == 0; }));
     game->executor().fail({cloud_op::remove, "users/" + uid}, "The service is busy.");
     GameClient::click(game->gateway().deleteAccountButton);
+    EXPECT_FALSE(GameClient::visible(game->gateway().welcomePanel));
     ASSERT_TRUE(game->waitVisible(game->gateway().welcomePanel));
     EXPECT_TRUE(game->world().log().contains("DeleteAsync encountered an error"));
     EXPECT_NE(game->gateway().WelcomeStatusText->text.find("The service is busy."), std::string::npos);

@@ -176,7 +176,7 @@ TEST_F(Record, ProcessSnapshotAppliesOnlyWhatTheGameKeepsThere) {
     EXPECT_FLOAT_EQ(local().getFloat("Tutorial"), 0.5f);
     EXPECT_EQ(local().getInt("ilerleme3"), 1);
     EXPECT_EQ(local().getInt("QualityLevel"), 2);
-    EXPECT_FALSE(local().has("initialized"));
+    EXPECT_EQ(local().getInt("initialized", -1), 0); // set by the start-up, not by the cloud
     EXPECT_FALSE(local().has("PlayerVehicle"));
     EXPECT_EQ(local().getString("Friend1"), "Kim");
     g().ProcessSnapshot(DbSnapshot("Vorlane", map({{"Tutorial", 3}, {"PlayerVehicle", 13}})), Node::Game);
