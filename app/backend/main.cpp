@@ -1,12 +1,17 @@
 // vorlane-backend: the auth and JSON-tree database service over HTTP.
 #include "engine/base/Log.h"
+#include "engine/base/OwnerOnlyFile.h"
 #include "server/backend/BackendConfig.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -24,12 +29,24 @@ int main(int argc, char** argv) {
         std::cout << vl::BackendConfig::usage();
         return 0;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(cfg->dataDir, ec);
-    if (ec) {
-        std::cerr << "vorlane-backend: cannot create the data folder " << cfg->dataDir << ": " << ec.message()
+    std::string error;
+    if (!vl::createOwnerOnlyDirectories(cfg->dataDir, error)) {
+        std::cerr << "vorlane-backend: cannot create the data folder " << cfg->dataDir << ": " << error
                   << "\n";
         return 1;
+    }
+    // Every open connection is a descriptor: take what the system allows.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(cfg->http.maxConnections) + 64 > files.rlim_cur) {
+        cfg->http.maxConnections = static_cast<int>(std::max<rlim_t>(files.rlim_cur, 128) - 64);
+        log.warning("backend: the system allows " + std::to_string(files.rlim_cur) +
+                    " open files; serving at most " + std::to_string(cfg->http.maxConnections) +
+                    " connections");
     }
     // Signals go to one waiting thread, which stops the server; the others never see them.
     sigset_t signals;
@@ -59,10 +76,28 @@ int main(int argc, char** argv) {
         sigwait(&signals, &sig);
         server.stop();
     });
+    // Expired sessions, reset links and sent mails, and unreachable guests go once a minute.
+    std::mutex cleanMutex;
+    std::condition_variable cleanWake;
+    bool stopped = false;
+    std::thread cleaner([&] {
+        std::unique_lock lock(cleanMutex);
+        while (!cleanWake.wait_for(lock, std::chrono::minutes(1), [&] { return stopped; })) {
+            lock.unlock();
+            (*service)->maintain();
+            lock.lock();
+        }
+    });
     bool ok = server.serve();
     // Wake the waiter when serving ended by itself.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
+    {
+        std::lock_guard lock(cleanMutex);
+        stopped = true;
+    }
+    cleanWake.notify_all();
+    cleaner.join();
     std::cout << "vorlane-backend stopped" << std::endl;
     return ok ? 0 : 1;
 }

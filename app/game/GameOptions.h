@@ -10,6 +10,8 @@ struct GameOptions {
     bool headless = false;
     double seconds = 0; // 0: until asked to stop
     float fps = 50;
+    int width = 1280, height = 720; // the window
+    std::string screenshot;         // where the last frame is saved on exit (PNG)
     bool help = false;
 };
 

@@ -1,10 +1,18 @@
-// The game client. Headless with --seconds it runs that much game time as fast as it can and
-// exits 0; otherwise it runs in real time until interrupted.
+// The game client. With a display it opens a window and draws; without one (or with
+// --headless) it runs without drawing. With --seconds it stops after that much game time
+// (headless as fast as it can); otherwise it runs in real time until the window closes or
+// the process is interrupted.
 #include "GameOptions.h"
 #include "GameServices.h"
 #include "GameSetup.h"
+#include "PlayerDriving.h"
 #include "engine/core/World.h"
+#include "engine/desktop/DesktopBackends.h"
+#include "engine/render/Backend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameSettings.h"
 #include "engine/store/UserDataDir.h"
+#include "game/content/FlatTestScene.h"
 
 #include <chrono>
 #include <csignal>
@@ -54,26 +62,59 @@ int main(int argc, char** argv) {
 
     vl::World world(vl::WorldOptions::persistent("vorlane"));
     vl::app::installOnline(world, *online);
+    auto& display = vl::Display::of(world);
+    display.width = options->width;
+    display.height = options->height;
+
+    std::unique_ptr<vl::desktop::DesktopBackends> desktop;
+    if (!options->headless) {
+        vl::desktop::DesktopOptions desk;
+        desk.window.width = options->width;
+        desk.window.height = options->height;
+        desk.window.vsync = false; // the loop below keeps the pace
+        desktop = vl::desktop::DesktopBackends::open(world, desk, error);
+        if (!desktop) std::printf("No display (%s): running headless\n", error.c_str());
+    }
+    const bool windowed = desktop != nullptr;
+    vl::app::PlayerDriving::install(world);
+
+    // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the flat driving ground
+    // stays reachable by name. The game starts at sign-in.
     vl::app::installGame(world, vl::userDataDir().string());
+    FlatTestScene::Register(world);
     world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
     const double limit = options->seconds;
-    std::printf("Vorlane started (%s), scene \"%s\"\n",
-                options->headless ? "headless" : "no display backend yet",
+    std::printf("Vorlane started (%s), scene \"%s\"\n", windowed ? "window" : "headless",
                 world.scenes().activeName().c_str());
     auto next = std::chrono::steady_clock::now();
     while (!world.quitRequested() && !stopRequested(signals)) {
         if (limit > 0 && world.clock().unscaledTimeAsDouble() + dt / 2 >= limit) break;
+        if (desktop) desktop->pump();
         world.tick(dt);
-        if (!options->headless) {
+        // headless with a time limit runs flat out; otherwise the loop keeps real time
+        if (windowed || limit <= 0) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(dt));
+            const auto now = std::chrono::steady_clock::now();
+            if (next < now) next = now; // a slow frame is not made up by racing
             std::this_thread::sleep_until(next);
         }
+    }
+    int status = 0;
+    if (!options->screenshot.empty()) {
+        // the last frame's state drawn once more and saved, the same way screenshot requests are
+        auto& frames = vl::FrameSettings::of(world);
+        frames.requestScreenshot(options->screenshot);
+        vl::Render::of(world).backend().present(world);
+        if (frames.screenshots().back().done)
+            std::printf("Screenshot saved to %s\n", options->screenshot.c_str());
+        else
+            status = 1;
     }
     world.quit();
     std::printf("Vorlane stopped after %.2f s of game time, %lld frames\n",
                 world.clock().unscaledTimeAsDouble(), static_cast<long long>(world.clock().frameCount()));
-    return 0;
+    return status;
 }

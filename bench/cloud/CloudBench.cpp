@@ -6,25 +6,20 @@
 #include "engine/cloud/RemoteTransport.h"
 #include "server/backend/BackendService.h"
 #include "server/backend/EmbeddedTransport.h"
+#include "tests/support/BackendProcess.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -116,40 +111,6 @@ struct Embedded {
     }
 };
 
-struct Served {
-    int pid = -1;
-    int port = 0;
-    explicit Served(const std::string& dataDir) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::vector<std::string> args = {VL_BACKEND_EXE, "--port", "0", "--data", dataDir, "--threads", "96"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        posix_spawn(&pid, args[0].c_str(), &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        std::string line;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(fds[0]);
-        auto colon = line.rfind(':');
-        if (colon != std::string::npos) port = std::stoi(line.substr(colon + 1));
-    }
-    ~Served() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 } // namespace
 
 int main() {
@@ -193,13 +154,17 @@ int main() {
     std::printf("  embedded via executor, unawaited   %7.0f sets/s   ratio %.2f of raw\n", median(unawaited),
                 ratio(unawaited));
 
-    Served served((dir / "served").string());
-    if (served.port <= 0) {
-        std::fprintf(stderr, "vorlane-backend did not start\n");
+    // Interactive password cost as in production; only sets are measured.
+    vl::test::BackendProcess served((dir / "served").string(),
+                                    {"--threads", "96", "--password-cost", "interactive"});
+    try {
+        served.start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     const int clients = 50, perClient = 200;
-    std::string url = "http://127.0.0.1:" + std::to_string(served.port);
+    std::string url = served.url();
     std::vector<std::vector<double>> latencies(clients);
     std::vector<std::thread> threads;
     std::mutex m;

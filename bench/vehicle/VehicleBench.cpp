@@ -2,58 +2,25 @@
 // per figure: acceleration, top speed, braking, straight-line drift, and the cost of one
 // physics step per car (the whole car with its parts and the physics world) next to Bullet's
 // own ray-cast vehicle.
+#include "BenchDrive.h"
 #include "ReferenceVehicle.h"
-#include "engine/time/TimeSource.h"
-#include "game/content/FlatTestScene.h"
-#include "game/vehicle/inputs/Qelv_Input.h"
-#include "game/vehicle/vehicle/Qelv_CarController.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
-constexpr float kStep = 0.02f;
-
-struct Run {
-    std::shared_ptr<vl::ManualTimeSource> time = std::make_shared<vl::ManualTimeSource>();
-    std::unique_ptr<vl::World> world;
-    Qelv_CarController* car = nullptr;
-    std::vector<std::shared_ptr<Qelv_Inputs>> inputs;
-    Run() {
-        world = std::make_unique<vl::World>(vl::WorldOptions::scripted(time, 7));
-        car = FlatTestScene::Load(*world);
-        drive(car);
-    }
-    void drive(Qelv_CarController* c) {
-        inputs.push_back(std::make_shared<Qelv_Inputs>());
-        c->Inputs()->OverrideInputs(inputs.back());
-    }
-    void tick() {
-        time->advance(kStep);
-        world->tick(kStep);
-    }
-    void set(float throttle, float brake) {
-        for (auto& i : inputs) {
-            i->throttleInput = throttle;
-            i->brakeInput = brake;
-        }
-    }
-};
-
-void print(const char* name, double value) {
-    std::printf("%s: %.3f\n", name, value);
-}
+using bench::Drive;
+using bench::kStep;
+using bench::print;
 
 double stepMicrosPerCar(int cars) {
-    Run r;
+    Drive r;
     for (int i = 1; i < cars; ++i) {
         const vl::Vec3 p =
             FlatTestScene::StartPosition() +
             vl::Vec3{static_cast<float>(i % 10) * 10.0f - 45.0f, 0, static_cast<float>(i / 10) * 12.0f};
-        r.drive(FlatTestScene::SpawnCar(*r.world, p));
+        r.take(FlatTestScene::SpawnCar(*r.world, p));
     }
     r.set(0, 0);
     for (int i = 0; i < 50; ++i)
@@ -85,7 +52,7 @@ double referenceMicrosPerCar(int cars) {
 int main() {
     // Acceleration, top speed and straight-line drift: 60 s at full throttle.
     {
-        Run r;
+        Drive r;
         for (int i = 0; i < 50; ++i)
             r.tick();
         const vl::Vec3 start = r.car->transform().position();
@@ -105,15 +72,8 @@ int main() {
     }
     // Braking from 100 km/h.
     {
-        Run r;
-        r.set(1, 0);
-        for (int i = 0; i < 60 * 50 && r.car->speed < 100; ++i)
-            r.tick();
-        const vl::Vec3 start = r.car->transform().position();
-        r.set(0, 1);
-        for (int i = 0; i < 30 * 50 && r.car->speed > 0.1f; ++i)
-            r.tick();
-        print("stop_distance_m", vl::distance(start, r.car->transform().position()));
+        Drive r;
+        print("stop_distance_m", r.stopFrom(100, [] {}));
     }
     for (int cars : {1, 10, 100}) {
         char name[64];

@@ -22,6 +22,7 @@ inline constexpr const char* completeReset = "auth/reset/complete";
 inline constexpr const char* link = "auth/link";
 inline constexpr const char* deleteAccount = "auth/delete";
 inline constexpr const char* signOut = "auth/signout";
+inline constexpr const char* verify = "auth/verify";
 inline constexpr const char* get = "db/get";
 inline constexpr const char* set = "db/set";
 inline constexpr const char* remove = "db/remove";
@@ -32,9 +33,14 @@ inline constexpr const char* increment = "db/increment";
 } // namespace cloud_op
 
 struct CloudRequest {
+    CloudRequest(std::string op = {}, std::string token = {}, nlohmann::json body = nlohmann::json::object(),
+                 std::string source = {})
+        : op(std::move(op)), token(std::move(token)), body(std::move(body)), source(std::move(source)) {}
+
     std::string op;
     std::string token; // empty when signed out
-    nlohmann::json body = nlohmann::json::object();
+    nlohmann::json body;
+    std::string source; // the caller's network address, set by the server; empty in-process
 };
 
 struct CloudReply {

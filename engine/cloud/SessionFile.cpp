@@ -1,12 +1,11 @@
 #include "engine/cloud/SessionFile.h"
 
-#include <cstdio>
-#include <fcntl.h>
+#include "engine/base/OwnerOnlyFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 namespace vl {
 
@@ -38,24 +37,11 @@ bool SessionFile::save(const StoredSession& s, Log& log) const {
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     nlohmann::json j = {
         {"token", s.token}, {"uid", s.user.uid}, {"anonymous", s.user.anonymous}, {"email", s.user.email}};
-    std::string text = j.dump();
-    std::string tmp = path_ + ".tmp";
-    // Owner-only from the start: the token is what signs this player in.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
-    }
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        log.error("cloud: cannot save the session file " + path_ + "; the sign-in will not be kept");
-        fs::remove(tmp, ec);
-    }
+    std::string error;
+    bool ok = writeOwnerOnlyFile(path_, j.dump(), error);
+    if (!ok)
+        log.error("cloud: cannot save the session file " + path_ + " (" + error +
+                  "); the sign-in will not be kept");
     return ok;
 }
 

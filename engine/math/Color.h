@@ -2,6 +2,8 @@
 // Linear RGBA colour with float channels (normally 0..1; values above 1 are allowed for HDR).
 #include "engine/math/Scalar.h"
 
+#include <cstdint>
+
 namespace vl {
 
 struct Color {
@@ -51,6 +53,11 @@ constexpr Color lerpUnclamped(Color x, Color y, float t) {
     return {math::lerpUnclamped(x.r, y.r, t), math::lerpUnclamped(x.g, y.g, t),
             math::lerpUnclamped(x.b, y.b, t), math::lerpUnclamped(x.a, y.a, t)};
 }
+// A channel as an 8-bit value (clamped to 0..1, rounded).
+inline std::uint8_t toByte(float channel) {
+    return static_cast<std::uint8_t>(math::clamp01(channel) * 255.0f + 0.5f);
+}
+
 // t clamped to 0..1.
 constexpr Color lerp(Color x, Color y, float t) {
     return lerpUnclamped(x, y, math::clamp01(t));

@@ -95,10 +95,13 @@ Mat4 Mat4::inverse() const {
     const Minors n = minorsOf(*this);
     const auto [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = n;
     const float det = n.determinant();
-    // Relative test so that small but well-conditioned matrices (tiny scales) still invert.
+    // Relative test so that small but well-conditioned matrices (tiny scales) still invert. The
+    // translation column is left out of the scale: moving a matrix far from the origin (a camera
+    // kilometres out) does not change how invertible it is.
     float largest = 0.0f;
-    for (float v : m)
-        largest = std::fmax(largest, std::fabs(v));
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (c < 3 || r == 3) largest = std::fmax(largest, std::fabs(at(r, c)));
     if (!(std::fabs(det) > 1e-12f * largest * largest * largest * largest)) return zero();
     const float k = 1.0f / det;
 

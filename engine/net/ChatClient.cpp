@@ -143,7 +143,9 @@ void ChatClient::append(ChatChannel& c, const std::string& sender, const std::st
 }
 
 void ChatClient::handle(Message& m) {
-    if (std::holds_alternative<ChatWelcome>(m)) {
+    if (auto* w = std::get_if<ChatWelcome>(&m)) {
+        // A server that checks sessions names the account's uid: that is who this client is.
+        if (!w->userId.empty()) userId_ = w->userId;
         state_ = ChatState::Connected;
         notify([](ChatListener& l) { l.onConnected(); });
     } else if (auto* s = std::get_if<ChatSubscribed>(&m)) {

@@ -77,8 +77,10 @@ public:
     ChatSettings& settings() { return settings_; }
     void setLinkFactory(LinkFactory factory) { linkFactory_ = std::move(factory); }
 
-    // User ids are 1 to 64 characters and may not contain ':'. The token is for servers that
-    // check who may use an id; the default server accepts any id that is not online.
+    // User ids are 1 to 64 characters and may not contain ':'. The token is the player's session
+    // token from the backend: a server that checks sessions ignores the id asked for and welcomes
+    // the client as its account's uid, which userId() then returns. A server that does not check
+    // accepts any id that is not online.
     bool connect(const std::string& userId, const std::string& token = {});
     void disconnect();
     void service();

@@ -9,6 +9,7 @@ namespace vl::net {
 namespace {
 
 template <class... F> struct Overload : F... { using F::operator()...; };
+template <class... F> Overload(F...) -> Overload<F...>;
 
 // Events of the room's total order; they wait while a scene loads.
 bool isRoomEvent(const Message& m) {

@@ -155,13 +155,17 @@ struct Reader {
         std::size_t n = r.u16();
         if (n > limit::kProperties) return r.fail("too many properties");
         p.clear();
+        // Keys come in ascending byte order, as the encoder writes them: one set of properties
+        // has exactly one encoding.
         for (std::size_t i = 0; i < n && r.ok(); ++i) {
             std::string key = r.text(limit::kName);
             if (r.ok() && key.empty()) return r.fail("empty property key");
             NetValue v = readValue(r);
             if (!r.ok()) return;
             if (!isScalar(v)) return r.fail("property of a non-scalar type");
-            if (!p.emplace(std::move(key), std::move(v)).second) return r.fail("duplicate property key");
+            if (!p.empty() && key == p.rbegin()->first) return r.fail("duplicate property key");
+            if (!p.empty() && key < p.rbegin()->first) return r.fail("property keys out of order");
+            p.emplace_hint(p.end(), std::move(key), std::move(v));
         }
     }
     void texts(std::vector<std::string>& v, std::size_t maxCount, std::size_t maxLength) {

@@ -68,6 +68,7 @@ struct WheelState {
     std::uint64_t serial = 0;
     BodyState* body = nullptr;
     bool dirty = true;
+    float lastBrake = 0; // N·m at the last step: a released brake wakes the body
 };
 
 struct BodyState {
@@ -173,6 +174,7 @@ struct PhysicsWorld::Impl {
     void preStep(float dt);
     void applyBodyInputs(detail::BodyState& b, float dt);
     void simulateWheels(detail::BodyState& b, float dt);
+    VehicleSubsteps castWheels(detail::BodyState& b); // one ray per wheel; the body's sub-steps
     void postStep();
     void collectContacts(std::map<detail::PairKey, detail::PairRecord>& out);
     void reportContacts(std::map<detail::PairKey, detail::PairRecord>& now);
@@ -199,12 +201,21 @@ struct PhysicsWorld::Impl {
     std::vector<detail::BodyState*> writeOrder;
     void orderBodies();
 
+    // One wheel's work through one body's step (see WheelSim.cpp).
     struct WheelWork {
         Wheel* wheel = nullptr;
         bool active = false, grounded = false;
-        Vec3 mount, up, forward;
-        float distance = 0, extension = 0, spin = 0, load = 0, distanceRate = 0;
-        btVector3 point{0, 0, 0}, normal{0, 1, 0}, bottom{0, 0, 0}, app{0, 0, 0};
+        Vec3 mount, up, forward;  // world mount point, wheel up axis, rolling axis (steered)
+        float distance = 0;       // m from the mount to the ground along −up, advanced per sub-step
+        float extension = 0;      // m, wheel centre below the mount, within the travel
+        float spin = 0;           // rad/s
+        float load = 0;           // N, this sub-step's suspension force (bump and end stop included)
+        float distanceRate = 0;   // m/s, > 0 while the mount rises from the ground
+        float penetration = 0;    // m the tyre reached into the ground past full compression
+        btVector3 point{0, 0, 0}; // ray hit
+        btVector3 normal{0, 1, 0};
+        btVector3 bottom{0, 0, 0}; // the tyre's lowest point at the current extension
+        btVector3 app{0, 0, 0};    // where the wheel's forces act on the body
         detail::ColliderState* ground = nullptr;
         WheelHit hit;
         // This sub-step's tyre impulse, from the body's velocity at the sub-step's start.

@@ -106,8 +106,13 @@ void PhysicsWorld::Impl::applyBodyInputs(detail::BodyState& b, float dt) {
 
     bool wake = B.velocityWritten_;
     B.velocityWritten_ = false;
-    for (auto* w : b.wheels)
-        if (w->wheel->isActiveAndEnabled() && w->wheel->motorTorque() != 0.0f) wake = true;
+    // A driven wheel, or a brake let go (a car parked on a slope must roll away), wakes the body.
+    for (auto* w : b.wheels) {
+        const Wheel& wheel = *w->wheel;
+        const float brake = wheel.isActiveAndEnabled() ? wheel.brakeTorque() : 0.0f;
+        if (brake < w->lastBrake || (wheel.isActiveAndEnabled() && wheel.motorTorque() != 0.0f)) wake = true;
+        w->lastBrake = brake;
+    }
     if (B.wantSleep_) {
         B.wantSleep_ = false;
         rb.setLinearVelocity(btVector3(0, 0, 0));

@@ -10,11 +10,19 @@
 //
 // Suspension: extension e (0 at the mount, suspensionDistance fully extended) is where the
 // wheel centre sits, e = hit distance − radius, clamped to the travel. The spring rests at
-// e_rest = targetPosition × suspensionDistance (1 = fully extended), and pushes the body up
-// along the wheel's up axis with  F = spring × (e_rest − e) + damper × compression speed,
-// never pulling (F >= 0). At rest a body of mass m on n equal wheels sinks m·g/(n·spring)
-// below e_rest. The force acts at the force application point: forceAppPointDistance above
-// the wheel's lowest point along up.
+// e_rest = targetPosition × suspensionDistance (1 = fully extended), and pushes the body away
+// from the ground along the contact normal with  F = spring × (e_rest − e) + damper ×
+// compression speed + the bump stop, never pulling (F >= 0). Along the normal the force has no
+// part in the ground's plane, so a car resting on a tilted body does not push itself along: what
+// holds it in the plane is the tyre. At rest a body of mass m on n equal wheels sinks
+// m·g/(n·spring) below e_rest. The force acts at the force application point:
+// forceAppPointDistance above the wheel's lowest point along the wheel's up axis.
+//
+// Bump stop: within the last bumpStop.length of compression (e < length) a progressive
+// rubber stop adds  stiffness × d × (1 + d / length)²,  d = length − e, so that four times the
+// linear rate stands at full compression. Past full compression (the tyre would sink into the
+// ground) the wheel is a rigid end stop: it takes away the closing speed at the contact and
+// pushes the sunk part back out over a few steps.
 //
 // Tyre: in the ground plane (normal n) the forward axis f and side axis s = cross(n, f).
 // v = velocity of the body at the contact minus the ground's, vf = v·f, vs = v·s, tread
@@ -30,6 +38,14 @@
 // both are scaled down by the same factor to lie on it. Per sub-step, no impulse is larger
 // than the one that would stop the slip it acts on (no overshoot at low speed).
 //
+// Static hold: below holdSpeed (contact patch and tread both slower) the slip curve is not
+// enough, since a slip measured against 0.5 m/s acts like a weak viscous damper. There the
+// tyres hold like static friction: after the sub-steps, impulses that stop each contact patch
+// in the ground plane (with the step's gravity counted in) are solved together, each within
+// its friction ellipse (μ = extremum value × stiffness, times the step's load). Sideways every
+// tyre holds; forwards only a wheel that counts as locked, i.e. whose brake torque covers the
+// torque the hold needs against its motor (a free wheel rolls).
+//
 // Solve order: in each sub-step every wheel of a body (suspension and tyre) reads the body's
 // velocity and spin as they were at the sub-step's start, and the sum of their impulses is
 // applied at its end, so the result does not depend on the order of the wheels and a
@@ -44,6 +60,9 @@
 // Sub-steps: each physics step is cut into stepsBelow sub-steps while the body is slower
 // than speedThreshold (m/s), stepsAbove otherwise (the body's wheels use the largest
 // configured values). Inputs are read once per step; set them every step.
+//
+// Bad values: a setter given a non-finite value logs an error and keeps the previous value
+// (the rule of the whole physics module); finite values out of range are clamped.
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quat.h"
@@ -69,10 +88,33 @@ struct FrictionCurve {
     float evaluate(float slip) const;
 };
 
+struct VehicleSubsteps {
+    float speedThreshold = 5.0f; // m/s
+    int stepsBelow = 5;
+    int stepsAbove = 3;
+};
+
 struct SuspensionSpring {
     float spring = 35000.0f;     // N/m
     float damper = 4500.0f;      // N·s/m
     float targetPosition = 0.5f; // 0 = rests at the mount (fully compressed) .. 1 = fully extended
+};
+
+// The rubber stop at the end of the bump travel (see the suspension above).
+struct BumpStop {
+    float length = 0.04f;        // m of travel before full compression where it starts
+    float stiffness = 200000.0f; // N/m where it starts; four times that at full compression
+};
+
+// How the wheel is built: set by its setters, read by the solver.
+struct WheelSetup {
+    float radius = 0.5f;             // m
+    float mass = 20.0f;              // kg; the spin inertia is ½ × mass × radius²
+    float suspensionDistance = 0.3f; // m of travel from the mount to full extension
+    SuspensionSpring spring;
+    BumpStop bumpStop;
+    float forceAppPointDistance = 0; // m above the wheel's lowest point where forces act
+    VehicleSubsteps substeps;        // shared by the wheels of one body (the largest wins)
 };
 
 // The ground under a wheel; all zero (and collider null) when airborne.
@@ -99,53 +141,43 @@ struct WheelInputs {
     float wheelDampingRate = 0.25f; // N·m per rad/s
 };
 
-struct VehicleSubsteps {
-    float speedThreshold = 5.0f; // m/s
-    int stepsBelow = 5;
-    int stepsAbove = 3;
-};
-
 class Wheel : public Copyable<Wheel> {
-    // Inputs and set-up refuse non-finite values (they keep the fallback instead).
-    static float finiteOr(float v, float fallback) { return v - v == 0 ? v : fallback; }
-
 public:
     Wheel() = default;
     Wheel(const Wheel&) = default;
 
     // --- per-step inputs
     float motorTorque() const { return in_.motorTorque; }
-    void setMotorTorque(float newtonMetres) { in_.motorTorque = finiteOr(newtonMetres, 0); }
+    void setMotorTorque(float newtonMetres);
     float brakeTorque() const { return in_.brakeTorque; }
-    void setBrakeTorque(float newtonMetres) {
-        in_.brakeTorque = newtonMetres > 0 ? finiteOr(newtonMetres, 0) : 0;
-    }
+    void setBrakeTorque(float newtonMetres); // negative counts as 0
     float steerAngle() const { return in_.steerAngle; }
-    void setSteerAngle(float degrees) { in_.steerAngle = finiteOr(degrees, 0); }
+    void setSteerAngle(float degrees);
     const FrictionCurve& forwardFriction() const { return in_.forwardFriction; }
-    void setForwardFriction(const FrictionCurve& c);
+    void setForwardFriction(const FrictionCurve& c); // negative fields count as 0
     const FrictionCurve& sidewaysFriction() const { return in_.sidewaysFriction; }
     void setSidewaysFriction(const FrictionCurve& c);
     float wheelDampingRate() const { return in_.wheelDampingRate; }
-    void setWheelDampingRate(float r) { in_.wheelDampingRate = r > 0 ? finiteOr(r, 0) : 0; }
+    void setWheelDampingRate(float rate); // negative counts as 0
     const WheelInputs& inputs() const { return in_; }
 
     // --- set-up
-    float radius() const { return radius_; }
-    void setRadius(float metres) { radius_ = metres > 1e-3f ? finiteOr(metres, radius_) : 1e-3f; }
-    float mass() const { return mass_; }
-    void setMass(float kg) { mass_ = kg > 1e-3f ? finiteOr(kg, mass_) : 1e-3f; }
-    float suspensionDistance() const { return suspensionDistance_; }
-    void setSuspensionDistance(float metres) {
-        suspensionDistance_ = metres > 0 ? finiteOr(metres, suspensionDistance_) : 0;
-    }
-    const SuspensionSpring& suspensionSpring() const { return spring_; }
+    const WheelSetup& setup() const { return setup_; }
+    float radius() const { return setup_.radius; }
+    void setRadius(float metres); // at least 1 mm
+    float mass() const { return setup_.mass; }
+    void setMass(float kg); // at least 1 g
+    float suspensionDistance() const { return setup_.suspensionDistance; }
+    void setSuspensionDistance(float metres); // negative counts as 0
+    const SuspensionSpring& suspensionSpring() const { return setup_.spring; }
     void setSuspensionSpring(const SuspensionSpring& s);
-    float forceAppPointDistance() const { return forceAppPointDistance_; }
-    void setForceAppPointDistance(float metres) { forceAppPointDistance_ = finiteOr(metres, 0); }
+    const BumpStop& bumpStop() const { return setup_.bumpStop; }
+    void setBumpStop(const BumpStop& b); // length 0 or stiffness 0: no stop (the end stop stays)
+    float forceAppPointDistance() const { return setup_.forceAppPointDistance; }
+    void setForceAppPointDistance(float metres);
     // Sets the body's sub-stepping (shared by all wheels of the body).
     void setVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
-    const VehicleSubsteps& vehicleSubsteps() const { return substeps_; }
+    const VehicleSubsteps& vehicleSubsteps() const { return setup_.substeps; }
 
     // --- readouts (after each step)
     // Signed rpm, positive rolling forward.
@@ -162,6 +194,9 @@ public:
     // Extension of the wheel centre below the mount (0..suspensionDistance); fully extended
     // when airborne.
     float suspensionExtension() const { return extension_; }
+    // How far the tyre reached into the ground past full compression in the last step (m; 0
+    // while the travel lasts).
+    float groundPenetration() const { return penetration_; }
     // World pose of the wheel centre at the current compression, turned by the steer angle
     // (not by the spin).
     void worldPose(Vec3& position, Quat& rotation) const;
@@ -178,22 +213,22 @@ protected:
     void onDisabled() override;
 
     // Readout writes (the simulation and the scripted seam).
-    void setReadouts(float spinRadPerSecond, bool grounded, const WheelHit& hit, float extension);
+    void setReadouts(float spinRadPerSecond, bool grounded, const WheelHit& hit, float extension,
+                     float penetration = 0);
 
 private:
     friend class PhysicsWorld;
+    // False (after logging what was refused) when a value is not finite.
+    bool accept(bool finite, const char* what) const;
+
     WheelInputs in_;
-    float radius_ = 0.5f;
-    float mass_ = 20.0f;
-    float suspensionDistance_ = 0.3f;
-    SuspensionSpring spring_;
-    float forceAppPointDistance_ = 0.0f;
-    VehicleSubsteps substeps_;
-    float spin_ = 0, rpm_ = 0;
+    WheelSetup setup_;
+    float spin_ = 0, rpm_ = 0; // rad/s and rpm, signed
     bool grounded_ = false;
     WheelHit hit_;
-    float extension_ = 0.3f;
+    float extension_ = 0.3f; // m below the mount
     bool extensionSet_ = false;
+    float penetration_ = 0; // m
     PhysicsLink<detail::WheelState> link_;
 };
 

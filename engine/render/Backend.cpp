@@ -2,9 +2,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSettings.h"
+#include "engine/render/ImageFile.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace vl {
 namespace {
@@ -18,23 +18,14 @@ private:
     std::shared_ptr<Render> render_;
 };
 
-unsigned char channel(float v) {
-    return static_cast<unsigned char>(math::clamp01(v) * 255.0f + 0.5f);
-}
-
-// A binary PPM of one colour; small frames keep headless runs cheap.
-bool writePlainImage(const std::filesystem::path& path, int w, int h, Color c) {
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << "P6\n" << w << " " << h << "\n255\n";
-    const char px[3] = {static_cast<char>(channel(c.r)), static_cast<char>(channel(c.g)),
-                        static_cast<char>(channel(c.b))};
-    for (long i = 0; i < static_cast<long>(w) * h; ++i)
-        out.write(px, 3);
-    out.flush();
-    return static_cast<bool>(out);
+// A picture of one colour; small frames keep headless runs cheap.
+bool writePlainImage(const std::filesystem::path& path, int w, int h, Color c, std::string& error) {
+    ImagePixels img{w, h, 3, {}};
+    img.data.resize(static_cast<std::size_t>(w) * h * 3);
+    const std::uint8_t px[3] = {toByte(c.r), toByte(c.g), toByte(c.b)};
+    for (std::size_t i = 0; i < img.data.size(); ++i)
+        img.data[i] = px[i % 3];
+    return writeImageFile(path, img, error);
 }
 
 } // namespace
@@ -57,11 +48,12 @@ void HeadlessRenderBackend::present(World& world) {
         // capped so a huge super-size request cannot fill the disk
         const int w = std::min(screen.width * shot.superSize, 4096);
         const int h = std::min(screen.height * shot.superSize, 4096);
-        if (writePlainImage(shot.path, std::max(w, 1), std::max(h, 1), bg)) {
+        std::string error;
+        if (writePlainImage(shot.path, std::max(w, 1), std::max(h, 1), bg, error)) {
             shot.done = true;
         } else {
             shot.failed = true;
-            world.log().error("screenshot not saved: cannot write " + shot.path.string());
+            world.log().error("screenshot not saved: " + error);
         }
     }
 }

@@ -3,9 +3,12 @@
 // rateOverTime x rateMultiplier particles per second (when emission is on), each living
 // startLifetime seconds. A system that does not loop stops emitting after `duration` and stops
 // playing once its last particle has died. Play, stop and the playing query can take the
-// systems of the child entities along.
+// systems of the child entities along. Each particle starts at the entity and flies at
+// startSpeed inside a cone of coneAngle degrees around the entity's forward axis (spread by a
+// hash of its number, so runs repeat and the world's random draws are untouched).
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Renderer.h"
 
 #include <vector>
@@ -28,6 +31,11 @@ public:
     bool looping = true;
     bool playOnCreate = true;
     int maxParticles = 1000;
+    float coneAngle = 25; // degrees from the forward axis
+
+    // World positions of the living particles, and the seconds each has left.
+    const std::vector<Vec3>& positions() const { return positions_; }
+    const std::vector<float>& remainingLifetimes() const { return ages_; }
 
     void play(bool withChildren = true);
     // Stops emitting; with clear, the living particles go at once.
@@ -59,7 +67,11 @@ private:
 
     bool playing_ = false, emitting_ = false;
     float time_ = 0, emitCarry_ = 0;
+    void compact();
+    void clearParticles();
     std::vector<float> ages_; // remaining life per particle
+    std::vector<Vec3> positions_, velocities_;
+    unsigned spawned_ = 0;
 };
 
 } // namespace vl

@@ -1,5 +1,6 @@
 #pragma once
-// A sprite: a named region of a texture, as images and buttons show it.
+// A sprite: a named region of a texture (by name from Textures, Texture.h), with its pivot and
+// slicing borders. An image may also name a whole texture as its sprite.
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec4.h"
 
@@ -9,7 +10,7 @@ namespace vl {
 
 struct Sprite {
     std::string name;
-    std::string texture; // the image's asset name
+    std::string texture; // a texture's name in Textures
     // The region in texture pixels: x, y of its lower-left corner, width, height (z, w). A
     // width or height of 0 takes the whole texture.
     Vec4 rect{0, 0, 0, 0};

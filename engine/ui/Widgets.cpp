@@ -1,5 +1,7 @@
 #include "engine/ui/Widgets.h"
 
+#include "engine/ui/TextMetrics.h"
+
 #include "engine/core/Entity.h"
 #include "engine/ui/Rect.h"
 
@@ -13,6 +15,14 @@ Color Visual::drawnColor() const {
 
 std::vector<TextRun> Label::runs() const {
     return shownRuns(text, markup);
+}
+
+Vec2 Label::preferredSize() const {
+    return textMetrics(world()).measure(runs(), fontSize);
+}
+
+void Label::fitRectToText() {
+    if (auto* r = entity().get<Rect>()) r->setSize(preferredSize());
 }
 
 bool Interactive::isInteractable() const {

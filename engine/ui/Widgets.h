@@ -42,6 +42,11 @@ public:
     // The text as shown, without markup.
     std::string plainText() const { return markup ? stripMarkup(text) : text; }
     std::vector<TextRun> runs() const;
+    // The text's size in pixels as the world's text metrics measure it (real glyphs when a
+    // drawing backend is installed).
+    Vec2 preferredSize() const;
+    // Sizes the label's rect to its text (anchors kept; the size offset changes).
+    void fitRectToText();
 };
 
 enum class ImageKind { Simple, Sliced, Filled };

@@ -7,6 +7,7 @@
 #include "engine/physics/Wheel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "game/content/ContentMeshes.h"
 #include "game/vehicle/inputs/Qelv_Input.h"
 #include "game/vehicle/others/Qelv_Limiter.h"
 #include "game/vehicle/others/Qelv_Nos.h"
@@ -28,28 +29,27 @@ constexpr float kWheelRadius = 0.33f;
 constexpr float kHalfTrack = 0.78f;
 constexpr float kFrontZ = 1.35f, kRearZ = -1.35f;
 constexpr float kMountY = 0.45f;
+constexpr float kComZ = 0.1f; // centre of mass ahead of the body's middle
+// Suspension: 220 mm of travel with the spring free at full extension, and each spring rated so
+// that its corner sinks 110 mm under the car's weight: the car rests at mid-travel, 110 mm
+// each way, and each corner bounces at sqrt(g / sag) / 2π = 1.5 Hz.
+constexpr float kTravel = 0.22f, kSag = 0.11f;
+constexpr float kDampingRatio = 0.35f;
+constexpr float kGravity = 9.81f;
+// Anti-roll bars (N per full travel of difference): with the springs, about 3.5° of roll per g.
+constexpr float kAntiRollFront = 1000, kAntiRollRear = 1000;
 
-// A tyre: a cylinder about the x axis, shared by the four wheel models.
-std::shared_ptr<vl::Mesh> tyreMesh(float radius, float width) {
-    constexpr int segments = 16;
-    std::vector<vl::Vec3> vertices;
-    std::vector<int> triangles;
-    for (int i = 0; i < segments; ++i) {
-        const float a = 2.0f * vl::math::pi * static_cast<float>(i) / segments;
-        const float y = radius * std::sin(a), z = radius * std::cos(a);
-        vertices.push_back({-width / 2, y, z});
-        vertices.push_back({width / 2, y, z});
-    }
-    for (int i = 0; i < segments; ++i) {
-        const int a = 2 * i, b = 2 * ((i + 1) % segments);
-        triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-    auto mesh = std::make_shared<vl::Mesh>("Tyre");
-    mesh->setVertices(std::move(vertices));
-    mesh->setTriangles(std::move(triangles));
-    mesh->recalculateNormals();
-    mesh->recalculateBounds();
-    return mesh;
+// The weight on one wheel of the axle at z.
+float cornerLoad(float axleZ) {
+    const float otherZ = axleZ > 0 ? kRearZ : kFrontZ;
+    return kMass * kGravity * std::fabs(kComZ - otherZ) / (kFrontZ - kRearZ) / 2;
+}
+
+vl::SuspensionSpring springFor(float axleZ) {
+    const float load = cornerLoad(axleZ);
+    const float rate = load / kSag;
+    const float cornerMass = load / kGravity;
+    return {rate, kDampingRatio * 2 * std::sqrt(rate * cornerMass), 1.0f};
 }
 
 vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
@@ -59,22 +59,21 @@ vl::Entity& child(vl::Entity& parent, const char* name, vl::Vec3 local = {}) {
 }
 
 Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* name, const char* modelName,
-                              float x, const std::shared_ptr<vl::Mesh>& tyre) {
+                              float x, float axleZ, const std::shared_ptr<vl::Mesh>& tyre,
+                              const std::shared_ptr<vl::Material>& rubber) {
     auto& e = child(axle, name, {x, 0, 0});
     auto& wheel = e.add<vl::Wheel>();
     wheel.setRadius(kWheelRadius);
     wheel.setMass(kMass / 25.0f);
-    wheel.setSuspensionDistance(0.2f);
-    wheel.setSuspensionSpring({45000.0f, 4500.0f, 0.5f});
+    wheel.setSuspensionDistance(kTravel);
+    wheel.setSuspensionSpring(springFor(axleZ));
     wheel.setForceAppPointDistance(0.15f);
     wheel.setForwardFriction({0.15f, 1.0f, 0.6f, 0.75f, 1.0f});
     wheel.setSidewaysFriction({0.2f, 1.0f, 0.6f, 0.75f, 1.0f});
     auto& model = child(models, modelName);
-    model.transform().setLocalPosition(
-        e.transform().localPosition() +
-        vl::Vec3{0, kMountY - 0.1f, e.parent()->transform().localPosition().z});
-    model.add<vl::MeshSlot>().setSharedMesh(tyre);
-    model.add<vl::Renderer>();
+    model.transform().setLocalPosition(e.transform().localPosition() +
+                                       vl::Vec3{0, kMountY - (kTravel - kSag), axleZ});
+    ContentMeshes::Show(model, tyre, rubber);
     auto& w = e.add<Qelv_WheelCollider>();
     w.wheelModel = model.ref();
     w.width = 0.225f;
@@ -82,16 +81,18 @@ Qelv_WheelCollider& makeWheel(vl::Entity& axle, vl::Entity& models, const char* 
 }
 
 Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, float z, bool front,
-                    const std::shared_ptr<vl::Mesh>& tyre) {
+                    const std::shared_ptr<vl::Mesh>& tyre, const std::shared_ptr<vl::Material>& rubber) {
     auto& e = child(holder, name, {0, kMountY, z});
     auto& axle = e.add<Qelv_Axle>();
-    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, tyre);
-    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, tyre);
+    auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, z, tyre,
+                        rubber);
+    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre,
+                        rubber);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
     axle.rightWheelModel = r.wheelModel;
-    axle.antirollForce = 5000;
+    axle.antirollForce = front ? kAntiRollFront : kAntiRollRear;
     axle.maxBrakeTorque = 3200;
     if (front) {
         axle.isSteer = true;
@@ -123,6 +124,17 @@ void SedanTemplate::Build(vl::Entity& root) {
     root.add<Qelv_CarController>();
 
     auto& models = child(root, "Models");
+    // what the car looks like: a red body with a dark cabin over the collider's boxes
+    ContentMeshes::Show(
+        child(models, "Body"),
+        ContentMeshes::Boxes("Sedan Body", {{{0, 0.78f, 0}, {1.6f, 0.5f, 4.5f}, vl::Color::white()},
+                                            {{0, 0.62f, 2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()},
+                                            {{0, 0.62f, -2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()}}),
+        ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1}));
+    ContentMeshes::Show(
+        child(models, "Cabin"),
+        ContentMeshes::Boxes("Sedan Cabin", {{{0, 1.3f, -0.25f}, {1.4f, 0.55f, 2.3f}, vl::Color::white()}}),
+        ContentMeshes::Paint("Sedan Glass", {0.12f, 0.16f, 0.22f, 1}));
 
     auto& engine = child(root, "Qelv_Engine").add<Qelv_Engine>();
     engine.minEngineRPM = 800;
@@ -147,9 +159,10 @@ void SedanTemplate::Build(vl::Entity& root) {
 
     auto& holderEntity = child(root, "Qelv_Axles");
     holderEntity.add<Qelv_Axles>();
-    const auto tyre = tyreMesh(kWheelRadius, 0.225f);
-    makeAxle(holderEntity, models, "Qelv_Axle_Front", kFrontZ, true, tyre);
-    auto& rear = makeAxle(holderEntity, models, "Qelv_Axle_Rear", kRearZ, false, tyre);
+    const auto tyre = ContentMeshes::CylinderX("Tyre", kWheelRadius, 0.225f);
+    const auto rubber = ContentMeshes::Paint("Tyre Rubber", {0.12f, 0.12f, 0.13f, 1});
+    makeAxle(holderEntity, models, "Qelv_Axle_Front", kFrontZ, true, tyre, rubber);
+    auto& rear = makeAxle(holderEntity, models, "Qelv_Axle_Rear", kRearZ, false, tyre, rubber);
     differential.connectedAxle = vl::refTo(&rear);
 
     // The torque chain: engine -> clutch -> gearbox -> differential.
@@ -165,7 +178,7 @@ void SedanTemplate::Build(vl::Entity& root) {
     stability.engageABSThreshold = 0.2f;
     stability.ABSIntensity = 0.6f;
     auto& aeroEntity = child(root, "Qelv_AeroDynamics");
-    child(aeroEntity, "COM", {0, 0.55f, 0.1f});
+    child(aeroEntity, "COM", {0, 0.55f, kComZ});
     auto& aero = aeroEntity.add<Qelv_AeroDynamics>();
     aero.downForce = 5;
     aero.airResistance = 10;

@@ -1,8 +1,10 @@
 #include "server/backend/AuthService.h"
 
+#include "engine/base/OwnerOnlyFile.h"
+
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
-#include <fstream>
 
 namespace vl {
 
@@ -39,9 +41,10 @@ bool isHexToken(const std::string& t) {
 
 CloudReply AuthService::handle(const CloudRequest& req) {
     const auto& op = req.op;
-    if (op == cloud_op::guest) return guest();
-    if (op == cloud_op::registerEmail) return registerEmail(req.body);
-    if (op == cloud_op::signIn) return signIn(req.body);
+    if (op == cloud_op::guest) return guest(req.source);
+    if (op == cloud_op::registerEmail) return registerEmail(req.body, req.source);
+    if (op == cloud_op::signIn) return signIn(req.body, req.source);
+    if (op == cloud_op::verify) return verify(req.body, req.source);
     if (op == cloud_op::sendReset) return sendReset(req.body);
     if (op == cloud_op::completeReset) return completeReset(req.body);
     if (op == cloud_op::signOut) {
@@ -53,7 +56,7 @@ CloudReply AuthService::handle(const CloudRequest& req) {
     AuthInfo auth = authenticate(req.token);
     if (!auth.signedIn()) throw notSignedIn();
     if (op == cloud_op::currentUser) return currentUser(auth);
-    if (op == cloud_op::link) return link(auth, req.body);
+    if (op == cloud_op::link) return link(auth, req.body, req.source);
     if (op == cloud_op::deleteAccount) return deleteAccount(auth);
     throw ServiceError(404, "not-found", "Unknown operation.");
 }
@@ -142,23 +145,42 @@ CloudReply AuthService::sessionReply(StoreView& view, const UserRecord& user) {
     return r;
 }
 
-CloudReply AuthService::guest() {
+CloudReply AuthService::guest(const std::string& source) {
+    ctx_.limits->takeSignUp(source);
     UserRecord user{randomUid(), true, {}, {}, ctx_.now()};
     CloudReply reply;
-    ctx_.writes->run([&](StoreView& v) {
-        v.putUser(user);
-        reply = sessionReply(v, user);
-    });
+    try {
+        ctx_.writes->run([&](StoreView& v) {
+            v.putUser(user);
+            reply = sessionReply(v, user);
+        });
+    } catch (...) {
+        ctx_.limits->returnSignUp(source);
+        throw;
+    }
     return reply;
 }
 
-CloudReply AuthService::registerEmail(const nlohmann::json& body) {
+CloudReply AuthService::registerEmail(const nlohmann::json& body, const std::string& source) {
     std::string email = checkedEmail(body);
     const std::string& password = requireText(body, "password");
     checkNewPassword(password);
+    ctx_.limits->takeSignUp(source);
+    bool created = false;
+    struct GiveBack {
+        AttemptLimits& limits;
+        const std::string& source;
+        bool& created;
+        ~GiveBack() {
+            if (!created) limits.returnSignUp(source);
+        }
+    } giveBack{*ctx_.limits, source, created};
+    // An "in use" answer tells whether the address plays: it counts like a failed sign-in.
+    ctx_.limits->beginProbe(AttemptLimits::Probe::SignIn, source);
     bool taken = false;
     ctx_.store->read([&](StoreView& v) { taken = v.userByEmail(email).has_value(); });
     if (taken) throw emailInUse();
+    ctx_.limits->probeSucceeded(AttemptLimits::Probe::SignIn, source);
     UserRecord user{randomUid(), false, email, hashChecked(password), ctx_.now()};
     CloudReply reply;
     ctx_.writes->run([&](StoreView& v) {
@@ -166,22 +188,17 @@ CloudReply AuthService::registerEmail(const nlohmann::json& body) {
         v.putUser(user);
         reply = sessionReply(v, user);
     });
+    created = true;
     return reply;
 }
 
-CloudReply AuthService::signIn(const nlohmann::json& body) {
+CloudReply AuthService::signIn(const nlohmann::json& body, const std::string& source) {
     std::string email = checkedEmail(body);
     const std::string& password = requireText(body, "password");
-    std::int64_t now = ctx_.now();
-    LoginFailures failures;
+    // Counted as a failure before the password is checked, so that parallel guesses all count.
+    ctx_.limits->beginSignIn(email, source);
     std::optional<UserRecord> user;
-    ctx_.store->read([&](StoreView& v) {
-        failures = v.loginFailures(email);
-        user = v.userByEmail(email);
-    });
-    if (failures.lockedUntilMs > now)
-        throw ServiceError(429, "too-many-attempts",
-                           "Too many failed sign-in attempts. Please wait a moment and try again.");
+    ctx_.store->read([&](StoreView& v) { user = v.userByEmail(email); });
     bool ok;
     if (user) {
         ok = verifyChecked(user->passwordHash, password);
@@ -191,26 +208,34 @@ CloudReply AuthService::signIn(const nlohmann::json& body) {
         verifyChecked(dummyHash_, password);
         ok = false;
     }
-    if (!ok) {
-        ctx_.writes->run([&](StoreView& v) {
-            LoginFailures f = v.loginFailures(email);
-            if (now - f.lastMs > ctx_.options.maxLockMs) f = {};
-            ++f.count;
-            f.lastMs = now;
-            int over = f.count - ctx_.options.freeSignInAttempts;
-            if (over >= 0)
-                f.lockedUntilMs =
-                    now + std::min<std::int64_t>(1000LL << std::min(over, 20), ctx_.options.maxLockMs);
-            v.putLoginFailures(email, f);
-        });
-        throw wrongCredentials();
-    }
+    if (!ok) throw wrongCredentials();
     CloudReply reply;
-    ctx_.writes->run([&](StoreView& v) {
-        v.putLoginFailures(email, {});
-        reply = sessionReply(v, *user);
-    });
+    ctx_.writes->run([&](StoreView& v) { reply = sessionReply(v, *user); });
+    ctx_.limits->signedIn(email, source);
     return reply;
+}
+
+CloudReply AuthService::verify(const nlohmann::json& body, const std::string& source) {
+    ctx_.limits->beginProbe(AttemptLimits::Probe::Verify, source);
+    auto it = body.find("token");
+    if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+        throw sessionInvalid();
+    AuthInfo auth;
+    try {
+        auth = authenticate(it->get<std::string>());
+    } catch (const ServiceError&) {
+        throw sessionInvalid(); // expired or unknown: the caller only needs to know it is not valid
+    }
+    ctx_.limits->probeSucceeded(AttemptLimits::Probe::Verify, source);
+    // The profile name the game keeps for the player; null until the player has chosen one.
+    DbValue name;
+    if (auto path = DbPath::parse("users/" + auth.uid + "/QuillmarkOrtak/Genel/PlayerName"))
+        ctx_.store->read([&](StoreView& v) { name = v.readTree(*path); });
+    CloudReply r;
+    r.body = {{"uid", auth.uid}, {"anonymous", auth.anonymous}};
+    r.body["name"] =
+        name.kind() == DbKind::String ? nlohmann::json(name.asString()) : nlohmann::json(nullptr);
+    return r;
 }
 
 CloudReply AuthService::currentUser(const AuthInfo& auth) {
@@ -249,28 +274,63 @@ CloudReply AuthService::sendReset(const nlohmann::json& body) {
 
 void AuthService::writeMailFile(const MailRecord& mail) {
     if (ctx_.options.outboxDir.empty()) return;
+    std::string error;
+    std::string file = (std::filesystem::path(ctx_.options.outboxDir) /
+                        (std::to_string(mail.createdMs) + "-" + std::to_string(mail.id) + ".eml"))
+                           .string();
+    std::string text = "From: Vorlane <no-reply@vorlane.invalid>\r\nTo: " + mail.recipient +
+                       "\r\nSubject: " + mail.subject +
+                       "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + mail.body;
+    // The mail carries a reset link: owner-only, like the database.
+    if (!createOwnerOnlyDirectories(ctx_.options.outboxDir, error) || !writeOwnerOnlyFile(file, text, error))
+        ctx_.log.error("backend: cannot write the mail file " + file + " (" + error +
+                       "); the mail stays in the outbox table");
+}
+
+void AuthService::maintain() {
+    std::int64_t now = ctx_.now();
+    std::int64_t mailCutoff = now - ctx_.options.resetTtlMs;
+    ctx_.writes->run([&](StoreView& v) {
+        v.purgeExpired(now);
+        // A sent mail is kept only as long as its link works.
+        v.purgeMails(mailCutoff);
+    });
+    purgeMailFiles(mailCutoff);
+    if (ctx_.options.guestPurgeAfterMs <= 0) return;
+    std::size_t purged = 0;
+    while (true) {
+        std::vector<std::string> guests;
+        ctx_.writes->run([&](StoreView& v) {
+            guests = v.unreachableGuests(now - ctx_.options.guestPurgeAfterMs, now, 200);
+            for (const auto& uid : guests) {
+                v.deleteUser(uid);
+                if (auto tree = DbPath::parse("users/" + uid)) v.writeTree(*tree, DbValue{});
+            }
+        });
+        for (const auto& uid : guests)
+            forgetUser(uid);
+        purged += guests.size();
+        if (guests.size() < 200) break;
+    }
+    if (purged)
+        ctx_.log.message("backend: purged " + std::to_string(purged) +
+                         " guest accounts nobody can sign in to");
+}
+
+void AuthService::purgeMailFiles(std::int64_t createdBeforeMs) {
+    if (ctx_.options.outboxDir.empty()) return;
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::create_directories(ctx_.options.outboxDir, ec);
-    fs::path file = fs::path(ctx_.options.outboxDir) /
-                    (std::to_string(mail.createdMs) + "-" + std::to_string(mail.id) + ".eml");
-    fs::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << "From: Vorlane <no-reply@vorlane.invalid>\r\n"
-            << "To: " << mail.recipient << "\r\n"
-            << "Subject: " << mail.subject << "\r\n"
-            << "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
-            << mail.body;
-        if (!out) {
-            ctx_.log.error("backend: cannot write the mail file " + tmp.string() +
-                           " (the mail stays in the outbox table)");
-            return;
-        }
+    for (fs::directory_iterator it(ctx_.options.outboxDir, ec), end; !ec && it != end; it.increment(ec)) {
+        // "<created ms>-<id>.eml", as written above.
+        std::string name = it->path().filename().string();
+        if (!name.ends_with(".eml")) continue;
+        std::int64_t created = 0;
+        auto r = std::from_chars(name.data(), name.data() + name.size(), created);
+        if (r.ec != std::errc() || *r.ptr != '-' || created >= createdBeforeMs) continue;
+        std::error_code rm;
+        fs::remove(it->path(), rm);
     }
-    fs::rename(tmp, file, ec);
-    if (ec) ctx_.log.error("backend: cannot write the mail file " + file.string() + ": " + ec.message());
 }
 
 CloudReply AuthService::completeReset(const nlohmann::json& body) {
@@ -284,29 +344,32 @@ CloudReply AuthService::completeReset(const nlohmann::json& body) {
     ctx_.store->read([&](StoreView& v) { reset = v.reset(hash); });
     if (!reset || reset->expiresMs <= ctx_.now()) throw invalid;
     std::string newHash = hashChecked(password);
-    std::string resetUid;
+    std::string resetUid, resetEmail;
     ctx_.writes->run([&](StoreView& v) {
         auto r = v.reset(hash); // single use: a second completion finds nothing
         if (!r || r->expiresMs <= ctx_.now()) throw invalid;
         auto user = v.userById(r->uid);
-        v.deleteReset(hash);
         if (!user) throw invalid;
         user->passwordHash = newHash;
         v.putUser(*user);
+        v.deleteResetsOf(user->uid);   // every other link of the account dies with this one
         v.deleteSessionsOf(user->uid); // whoever knew the old password is signed out
-        v.putLoginFailures(user->email, {});
         resetUid = user->uid;
+        resetEmail = user->email;
     });
     forgetUser(resetUid);
+    ctx_.limits->clearAccount(resetEmail);
     return CloudReply{};
 }
 
-CloudReply AuthService::link(const AuthInfo& auth, const nlohmann::json& body) {
+CloudReply AuthService::link(const AuthInfo& auth, const nlohmann::json& body, const std::string& source) {
     std::string email = checkedEmail(body);
     const std::string& password = requireText(body, "password");
     checkNewPassword(password);
     if (!auth.anonymous)
         throw ServiceError(409, "already-linked", "This account already has an email address.");
+    // An "in use" answer tells whether the address plays: it counts like a failed sign-in.
+    ctx_.limits->beginProbe(AttemptLimits::Probe::SignIn, source);
     std::string hash = hashChecked(password);
     UserRecord linked;
     ctx_.writes->run([&](StoreView& v) {
@@ -321,6 +384,7 @@ CloudReply AuthService::link(const AuthInfo& auth, const nlohmann::json& body) {
         v.putUser(*user);
         linked = *user;
     });
+    ctx_.limits->probeSucceeded(AttemptLimits::Probe::SignIn, source);
     forgetUser(linked.uid);
     CloudReply r;
     r.body = {{"user", userJson(linked.uid, linked.anonymous, linked.email)}};

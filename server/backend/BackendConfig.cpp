@@ -20,8 +20,30 @@ const char* BackendConfig::usage() {
            "port)\n"
            "  --tls-cert FILE     PEM certificate: serve HTTPS (VL_BACKEND_TLS_CERT)\n"
            "  --tls-key FILE      PEM private key for --tls-cert (VL_BACKEND_TLS_KEY)\n"
+           "  --trusted-proxy ADDR  a reverse proxy whose X-Forwarded-For names the caller "
+           "(VL_BACKEND_TRUSTED_PROXY)\n"
            "  --max-body BYTES    largest request body (VL_BACKEND_MAX_BODY, default 1048576)\n"
-           "  --threads N         worker threads, one per open connection (VL_BACKEND_THREADS, default 64)\n"
+           "  --threads N         workers for requests that hash no password (VL_BACKEND_THREADS, default "
+           "16)\n"
+           "  --hash-threads N    workers for sign-in, register, link and reset (VL_BACKEND_HASH_THREADS, "
+           "default 4)\n"
+           "  --max-connections N open connections at most (VL_BACKEND_MAX_CONNECTIONS, default 10000)\n"
+           "  --idle-timeout S    close a kept-alive connection idle this long (VL_BACKEND_IDLE_TIMEOUT, "
+           "default 60)\n"
+           "  --header-timeout S  a request's headers must arrive within (VL_BACKEND_HEADER_TIMEOUT, default "
+           "10)\n"
+           "  --body-timeout S    a request's body must arrive within (VL_BACKEND_BODY_TIMEOUT, default 30)\n"
+           "  --signup-limit N    new accounts per source address per hour, 0 for none "
+           "(VL_BACKEND_SIGNUP_LIMIT, "
+           "default 30)\n"
+           "  --attempt-limit N   failed sign-ins, \"in use\" answers and failed token checks per source "
+           "address "
+           "per 10 minutes, 0 for none (VL_BACKEND_ATTEMPT_LIMIT, default 20)\n"
+           "  --user-quota BYTES  what users/<uid> may hold, 0 for no quota (VL_BACKEND_USER_QUOTA, default "
+           "2097152)\n"
+           "  --max-leaves N      values one write may carry (VL_BACKEND_MAX_LEAVES, default 10000)\n"
+           "  --guest-purge-days N  remove guest accounts nobody can sign in to once this old, 0 never "
+           "(VL_BACKEND_GUEST_PURGE_DAYS, default 30)\n"
            "  --password-cost C   interactive (default) or minimal (tests only) (VL_BACKEND_PASSWORD_COST)\n";
 }
 
@@ -49,7 +71,18 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
                                 {"--tls-cert", "VL_BACKEND_TLS_CERT", {}},
                                 {"--tls-key", "VL_BACKEND_TLS_KEY", {}},
                                 {"--max-body", "VL_BACKEND_MAX_BODY", {}},
+                                {"--trusted-proxy", "VL_BACKEND_TRUSTED_PROXY", {}},
                                 {"--threads", "VL_BACKEND_THREADS", {}},
+                                {"--hash-threads", "VL_BACKEND_HASH_THREADS", {}},
+                                {"--max-connections", "VL_BACKEND_MAX_CONNECTIONS", {}},
+                                {"--idle-timeout", "VL_BACKEND_IDLE_TIMEOUT", {}},
+                                {"--header-timeout", "VL_BACKEND_HEADER_TIMEOUT", {}},
+                                {"--body-timeout", "VL_BACKEND_BODY_TIMEOUT", {}},
+                                {"--signup-limit", "VL_BACKEND_SIGNUP_LIMIT", {}},
+                                {"--attempt-limit", "VL_BACKEND_ATTEMPT_LIMIT", {}},
+                                {"--user-quota", "VL_BACKEND_USER_QUOTA", {}},
+                                {"--max-leaves", "VL_BACKEND_MAX_LEAVES", {}},
+                                {"--guest-purge-days", "VL_BACKEND_GUEST_PURGE_DAYS", {}},
                                 {"--password-cost", "VL_BACKEND_PASSWORD_COST", {}}};
     for (auto& o : opts)
         o.value = env(o.var);
@@ -79,27 +112,53 @@ Result<BackendConfig> BackendConfig::parse(const std::vector<std::string>& args,
                             [&](const Option& o) { return std::string(o.flag) == flag; })
             ->value;
     };
-    long long n = 0;
     if (!get("--address").empty()) cfg.http.address = get("--address");
-    if (!get("--port").empty()) {
-        if (!toInt(get("--port"), 0, 65535, n)) return R::failure("--port must be a number from 0 to 65535");
-        cfg.http.port = static_cast<int>(n);
-    }
-    if (!get("--max-body").empty()) {
-        if (!toInt(get("--max-body"), 1024, 64LL << 20, n))
-            return R::failure("--max-body must be a number of bytes from 1024 to 67108864");
-        cfg.http.maxBodyBytes = static_cast<std::size_t>(n);
-    }
-    if (!get("--threads").empty()) {
-        if (!toInt(get("--threads"), 2, 1024, n))
-            return R::failure("--threads must be a number from 2 to 1024");
-        cfg.http.threads = static_cast<int>(n);
+    // The numeric options: each with its range; `scale` turns the flag's unit into the field's.
+    struct Number {
+        const char* flag;
+        long long lo, hi, scale;
+        std::function<void(long long)> store;
+    };
+    const std::vector<Number> numbers = {
+        {"--port", 0, 65535, 1, [&](long long n) { cfg.http.port = static_cast<int>(n); }},
+        {"--max-body", 1024, 64LL << 20, 1,
+         [&](long long n) { cfg.http.maxBodyBytes = static_cast<std::size_t>(n); }},
+        {"--threads", 2, 1024, 1, [&](long long n) { cfg.http.threads = static_cast<int>(n); }},
+        {"--hash-threads", 1, 256, 1, [&](long long n) { cfg.http.hashThreads = static_cast<int>(n); }},
+        {"--max-connections", 16, 1000000, 1,
+         [&](long long n) { cfg.http.maxConnections = static_cast<int>(n); }},
+        {"--idle-timeout", 1, 3600, 1000, [&](long long n) { cfg.http.idleTimeoutMs = static_cast<int>(n); }},
+        {"--header-timeout", 1, 600, 1000,
+         [&](long long n) { cfg.http.headerTimeoutMs = static_cast<int>(n); }},
+        {"--body-timeout", 1, 600, 1000, [&](long long n) { cfg.http.bodyTimeoutMs = static_cast<int>(n); }},
+        {"--signup-limit", 0, 1000000, 1,
+         [&](long long n) { cfg.service.limits.signUpsPerHour = static_cast<int>(n); }},
+        {"--attempt-limit", 0, 1000000, 1,
+         [&](long long n) { cfg.service.limits.sourceFailuresPer10Min = static_cast<int>(n); }},
+        {"--user-quota", 0, 1LL << 40, 1,
+         [&](long long n) { cfg.service.userQuotaBytes = static_cast<std::size_t>(n); }},
+        {"--max-leaves", 1, 10000000, 1,
+         [&](long long n) { cfg.service.maxLeavesPerRequest = static_cast<std::size_t>(n); }},
+        {"--guest-purge-days", 0, 36500, 24LL * 3600 * 1000,
+         [&](long long n) { cfg.service.guestPurgeAfterMs = n; }},
+    };
+    // The served backend purges unreachable guests unless told otherwise; embedded ones never do.
+    cfg.service.guestPurgeAfterMs = 30LL * 24 * 3600 * 1000;
+    for (const auto& num : numbers) {
+        const std::string& text = get(num.flag);
+        if (text.empty()) continue;
+        long long n = 0;
+        if (!toInt(text, num.lo, num.hi, n))
+            return R::failure(std::string(num.flag) + " must be a number from " + std::to_string(num.lo) +
+                              " to " + std::to_string(num.hi));
+        num.store(n * num.scale);
     }
     if (!get("--data").empty()) cfg.dataDir = get("--data");
     cfg.rulesFile = get("--rules");
     cfg.service.outboxDir = get("--outbox");
     cfg.http.tlsCert = get("--tls-cert");
     cfg.http.tlsKey = get("--tls-key");
+    cfg.http.trustedProxy = get("--trusted-proxy");
     if (cfg.http.tlsCert.empty() != cfg.http.tlsKey.empty())
         return R::failure("--tls-cert and --tls-key go together");
     const std::string& cost = get("--password-cost");

@@ -11,15 +11,20 @@ Result<std::unique_ptr<BackendService>> BackendService::open(ServiceOptions opti
     auto store = SqliteStore::open(options.dataFile);
     if (!store) return R::failure(store.error());
     auto ctx = std::unique_ptr<ServiceContext>(new ServiceContext{
-        std::move(options), log, std::move(store).value(), nullptr, std::move(rules).value()});
+        std::move(options), log, std::move(store).value(), nullptr, std::move(rules).value(), nullptr});
     ctx->writes = std::make_unique<WriteQueue>(*ctx->store);
+    ctx->limits = std::make_unique<AttemptLimits>(ctx->options.limits, [c = ctx.get()] { return c->now(); });
+    auto service = std::unique_ptr<BackendService>(new BackendService(std::move(ctx)));
+    service->maintain();
+    return service;
+}
+
+void BackendService::maintain() {
     try {
-        std::int64_t now = ctx->now();
-        ctx->writes->run([now](StoreView& v) { v.purgeExpired(now); });
+        auth_.maintain();
     } catch (const std::exception& e) {
-        log.warning(std::string("backend: cannot drop expired sessions: ") + e.what());
+        ctx_->log.warning(std::string("backend: the clean-up of expired records failed: ") + e.what());
     }
-    return std::unique_ptr<BackendService>(new BackendService(std::move(ctx)));
 }
 
 BackendService::BackendService(std::unique_ptr<ServiceContext> ctx)

@@ -18,6 +18,10 @@ public:
     // Never throws: every failure is an error reply with a clear message.
     CloudReply handle(const CloudRequest& request);
 
+    // The periodic clean-up (see AuthService::maintain); vorlane-backend runs it every minute.
+    // Failures are logged, never thrown.
+    void maintain();
+
     // The mails waiting in the outbox, oldest first (for operators and tests).
     std::vector<MailRecord> outbox();
 

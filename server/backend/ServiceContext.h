@@ -1,7 +1,8 @@
 #pragma once
 // What the auth and data handlers of the backend share: options, store, write queue, rules.
-#include "engine/cloud/CloudProtocol.h"
 #include "engine/base/Log.h"
+#include "engine/cloud/CloudProtocol.h"
+#include "server/backend/AttemptLimits.h"
 #include "server/backend/Credentials.h"
 #include "server/backend/Rules.h"
 #include "server/backend/Store.h"
@@ -24,9 +25,11 @@ struct ServiceOptions {
     PasswordCost passwordCost = PasswordCost::interactive();
     std::int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
     std::int64_t resetTtlMs = 3600LL * 1000;
-    int freeSignInAttempts = 5;                // failures before sign-ins of an address are slowed down
-    std::int64_t maxLockMs = 15LL * 60 * 1000; // the longest wait between failed attempts
-    std::function<std::int64_t()> clock;       // ms since the epoch; the system clock when empty
+    AttemptLimitSettings limits;             // sign-in, probing and sign-up limits
+    std::size_t userQuotaBytes = 2 << 20;    // what users/<uid> may hold (0: no quota)
+    std::size_t maxLeavesPerRequest = 10000; // scalars one write may carry
+    std::int64_t guestPurgeAfterMs = 0;      // purge unreachable guests this old (0: never)
+    std::function<std::int64_t()> clock;     // ms since the epoch; the system clock when empty
 };
 
 // A refused request: its HTTP status, a stable code and the message the game shows.
@@ -44,6 +47,7 @@ struct ServiceContext {
     std::unique_ptr<BackendStore> store;
     std::unique_ptr<WriteQueue> writes;
     RuleSet rules;
+    std::unique_ptr<AttemptLimits> limits;
     std::counting_semaphore<64> hashing{4}; // Argon2id is memory-hard: bound how many run at once
 
     std::int64_t now() const;

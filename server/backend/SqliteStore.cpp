@@ -1,7 +1,11 @@
 #include "server/backend/SqliteStore.h"
 
+#include "engine/base/OwnerOnlyFile.h"
+
+#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace vl {
@@ -31,8 +35,6 @@ CREATE INDEX IF NOT EXISTS sessions_uid ON sessions(uid);
 CREATE TABLE IF NOT EXISTS resets(token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, expires_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS resets_uid ON resets(uid);
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires_ms);
-CREATE TABLE IF NOT EXISTS login_failures(email TEXT PRIMARY KEY, count INTEGER NOT NULL, last_ms INTEGER NOT NULL,
-  locked_until_ms INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT NOT NULL, subject TEXT NOT NULL,
   body TEXT NOT NULL, created_ms INTEGER NOT NULL);
 )sql";
@@ -139,6 +141,17 @@ public:
         insertLeaves(key, value);
     }
 
+    std::int64_t subtreeBytes(const DbPath& path) override {
+        std::string key = encodePath(path);
+        Stmt s = stmt("SELECT coalesce(sum(length(CAST(path AS BLOB)) - ?3 + "
+                      "CASE kind WHEN 4 THEN length(CAST(v AS BLOB)) ELSE 8 END), 0) "
+                      "FROM nodes WHERE path >= ?1 AND path < ?2");
+        bind(s, 1, key);
+        bind(s, 2, key + '\x02');
+        sqlite3_bind_int64(s.get(), 3, static_cast<sqlite3_int64>(key.size()));
+        return step(s) ? sqlite3_column_int64(s.get(), 0) : 0;
+    }
+
     // --- accounts ---
     std::optional<UserRecord> userById(const std::string& uid) override {
         Stmt s = stmt("SELECT uid, anonymous, email, password_hash, created_ms FROM users WHERE uid = ?1");
@@ -229,28 +242,22 @@ public:
         bind(s, 1, tokenHash);
         run(s);
     }
-
-    LoginFailures loginFailures(const std::string& email) override {
-        Stmt s = stmt("SELECT count, last_ms, locked_until_ms FROM login_failures WHERE email = ?1");
-        bind(s, 1, email);
-        if (!step(s)) return {};
-        return LoginFailures{sqlite3_column_int(s.get(), 0), sqlite3_column_int64(s.get(), 1),
-                             sqlite3_column_int64(s.get(), 2)};
-    }
-    void putLoginFailures(const std::string& email, const LoginFailures& f) override {
-        if (f.count == 0) {
-            Stmt s = stmt("DELETE FROM login_failures WHERE email = ?1");
-            bind(s, 1, email);
-            run(s);
-            return;
-        }
-        Stmt s = stmt("INSERT OR REPLACE INTO login_failures(email, count, last_ms, locked_until_ms) "
-                      "VALUES(?1,?2,?3,?4)");
-        bind(s, 1, email);
-        sqlite3_bind_int(s.get(), 2, f.count);
-        sqlite3_bind_int64(s.get(), 3, f.lastMs);
-        sqlite3_bind_int64(s.get(), 4, f.lockedUntilMs);
+    void deleteResetsOf(const std::string& uid) override {
+        Stmt s = stmt("DELETE FROM resets WHERE uid = ?1");
+        bind(s, 1, uid);
         run(s);
+    }
+    std::vector<std::string> unreachableGuests(std::int64_t createdBeforeMs, std::int64_t nowMs,
+                                               std::size_t limit) override {
+        Stmt s = stmt("SELECT uid FROM users WHERE anonymous = 1 AND created_ms < ?1 AND NOT EXISTS "
+                      "(SELECT 1 FROM sessions WHERE sessions.uid = users.uid AND expires_ms > ?2) LIMIT ?3");
+        sqlite3_bind_int64(s.get(), 1, createdBeforeMs);
+        sqlite3_bind_int64(s.get(), 2, nowMs);
+        sqlite3_bind_int64(s.get(), 3, static_cast<sqlite3_int64>(limit));
+        std::vector<std::string> out;
+        while (step(s))
+            out.push_back(text(s, 0));
+        return out;
     }
 
     std::int64_t addMail(const MailRecord& m) override {
@@ -261,6 +268,11 @@ public:
         sqlite3_bind_int64(s.get(), 4, m.createdMs);
         run(s);
         return sqlite3_last_insert_rowid(db_);
+    }
+    void purgeMails(std::int64_t createdBeforeMs) override {
+        Stmt s = stmt("DELETE FROM outbox WHERE created_ms < ?1");
+        sqlite3_bind_int64(s.get(), 1, createdBeforeMs);
+        run(s);
     }
     std::vector<MailRecord> mails() override {
         Stmt s = stmt("SELECT id, recipient, subject, body, created_ms FROM outbox ORDER BY id");
@@ -375,9 +387,19 @@ private:
 Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& file, int readers) {
     using R = Result<std::unique_ptr<SqliteStore>>;
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore);
-    std::error_code ec;
+    std::string error;
     auto parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    createOwnerOnlyDirectories(parent.string(), error);
+    // The file holds password hashes and reset links: only its owner may read it. SQLite gives
+    // its log and index files the database file's mode.
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (!restrictToOwner(file + suffix, error))
+            return R::failure("cannot make " + file + suffix + " private: " + error);
     auto w = SqliteConnection::open(file, true);
     if (!w) return R::failure(w.error());
     store->writer_ = std::move(w).value();

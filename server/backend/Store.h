@@ -43,12 +43,6 @@ struct ResetRecord {
     std::int64_t expiresMs = 0;
 };
 
-struct LoginFailures {
-    int count = 0;
-    std::int64_t lastMs = 0;
-    std::int64_t lockedUntilMs = 0;
-};
-
 struct MailRecord {
     std::int64_t id = 0;
     std::string recipient;
@@ -67,6 +61,9 @@ public:
     // Replaces the subtree at the path; none removes it. Ancestors holding scalars are
     // replaced by the maps the write creates.
     virtual void writeTree(const DbPath& path, const DbValue& value) = 0;
+    // What the subtree below the path takes: the bytes of its keys below the path and of its
+    // values (8 for a number or a boolean).
+    virtual std::int64_t subtreeBytes(const DbPath& path) = 0;
 
     virtual std::optional<UserRecord> userById(const std::string& uid) = 0;
     virtual std::optional<UserRecord> userByEmail(const std::string& email) = 0;
@@ -84,15 +81,19 @@ public:
     virtual std::int64_t latestResetExpiry(const std::string& uid) = 0;
     virtual void putReset(const ResetRecord& reset) = 0;
     virtual void deleteReset(const std::string& tokenHash) = 0;
-
-    virtual LoginFailures loginFailures(const std::string& email) = 0;
-    virtual void putLoginFailures(const std::string& email, const LoginFailures& failures) = 0;
+    virtual void deleteResetsOf(const std::string& uid) = 0;
 
     // Drops sessions and reset tokens that expired before `nowMs`.
     virtual void purgeExpired(std::int64_t nowMs) = 0;
+    // Guest accounts created before `createdBeforeMs` with no session valid at `nowMs`: nobody
+    // can sign in to them any more. At most `limit` of them.
+    virtual std::vector<std::string> unreachableGuests(std::int64_t createdBeforeMs, std::int64_t nowMs,
+                                                       std::size_t limit) = 0;
 
     virtual std::int64_t addMail(const MailRecord& mail) = 0;
     virtual std::vector<MailRecord> mails() = 0;
+    // Drops the mails created before `createdBeforeMs` (their links have expired).
+    virtual void purgeMails(std::int64_t createdBeforeMs) = 0;
 };
 
 using StoreJob = std::function<void(StoreView&)>;

@@ -23,6 +23,8 @@ struct Peer {
     Room* room = nullptr; // the room it is in (rooms outlive their members)
     int actor = 0;
 
+    double connectedAt = 0;    // it must say hello within ServerLimits::helloTimeout
+    bool helloPending = false; // its chat hello waits for the session check
     double lastHeard = 0;
     bool closing = false; // kicked; waiting for the transport to let go
     TokenBucket messages, streams, bytes, chat;

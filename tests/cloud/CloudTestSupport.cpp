@@ -3,16 +3,9 @@
 #include "server/backend/Credentials.h"
 
 #include <cctype>
-#include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace vl::test {
 
@@ -27,61 +20,16 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-BackendProcess::BackendProcess(std::string dataDir, std::vector<std::string> extraArgs)
-    : dataDir_(std::move(dataDir)), extra_(std::move(extraArgs)) {}
-
-BackendProcess::~BackendProcess() {
-    stop();
-}
-
-void BackendProcess::start() {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = {VL_BACKEND_EXE, "--port",          "0",      "--data",
-                                     dataDir_,       "--password-cost", "minimal"};
-    args.insert(args.end(), extra_.begin(), extra_.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start vorlane-backend");
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    // The first line names the bound port: "vorlane-backend listening on http://127.0.0.1:PORT".
-    std::string line;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    close(fds[0]);
-    auto colon = line.rfind(':');
-    if (colon == std::string::npos) throw std::runtime_error("vorlane-backend did not start: " + line);
-    port_ = std::stoi(line.substr(colon + 1));
-}
-
-void BackendProcess::stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-}
-
 BackendHost::BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock,
-                         std::string rulesFile)
-    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"),
-      rulesFile_(std::move(rulesFile)), clock_(std::move(clock)) {
+                         std::function<void(ServiceOptions&)> configure)
+    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"), clock_(std::move(clock)),
+      configure_(std::move(configure)) {
     log_.setSink({});
     if (kind_ == BackendKind::Embedded) {
         openEmbedded();
     } else {
-        std::vector<std::string> args{"--outbox", outboxDir_};
-        if (!rulesFile_.empty()) args.insert(args.end(), {"--rules", rulesFile_});
-        process_ = std::make_unique<BackendProcess>(dataDir_, std::move(args));
+        process_ =
+            std::make_unique<BackendProcess>(dataDir_, std::vector<std::string>{"--outbox", outboxDir_});
         process_->start();
     }
 }
@@ -92,10 +40,7 @@ void BackendHost::openEmbedded() {
     o.outboxDir = outboxDir_;
     o.passwordCost = PasswordCost::minimal();
     o.clock = clock_;
-    if (!rulesFile_.empty()) {
-        std::ifstream in(rulesFile_);
-        o.rulesText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    if (configure_) configure_(o);
     auto s = BackendService::open(o, log_);
     if (!s) throw std::runtime_error(s.error());
     service_ = std::move(s).value();

@@ -7,6 +7,7 @@
 #include "engine/time/Task.h"
 #include "server/backend/BackendService.h"
 #include "server/backend/EmbeddedTransport.h"
+#include "tests/support/BackendProcess.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,44 +31,30 @@ private:
     std::filesystem::path path_;
 };
 
-// vorlane-backend started by the test on a free loopback port, stopped with SIGTERM.
-class BackendProcess {
-public:
-    explicit BackendProcess(std::string dataDir, std::vector<std::string> extraArgs = {});
-    ~BackendProcess();
-    void start();
-    void stop();
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    int port() const { return port_; }
-
-private:
-    std::string dataDir_;
-    std::vector<std::string> extra_;
-    int pid_ = -1;
-    int port_ = 0;
-};
-
 enum class BackendKind { Embedded, Served };
 
 // One backend of either kind over one data folder; restart() keeps the data.
 class BackendHost {
 public:
-    // `rulesFile`: access rules read from this file (the built-in ones when empty).
+    // `configure` adjusts the embedded service's options (a served one takes flags instead).
     BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock = {},
-                std::string rulesFile = {});
+                std::function<void(ServiceOptions&)> configure = {});
     BackendKind kind() const { return kind_; }
     std::unique_ptr<CloudTransport> transport();
     void restart();
     // The mails in the outbox, read from the store directly.
     std::vector<MailRecord> outbox();
     const std::string& outboxDir() const { return outboxDir_; }
+    // The embedded service itself.
+    BackendService& service() { return *service_; }
     std::string url() const { return process_ ? process_->url() : std::string(); }
 
 private:
     void openEmbedded();
     BackendKind kind_;
-    std::string dataDir_, outboxDir_, rulesFile_;
+    std::string dataDir_, outboxDir_;
     std::function<std::int64_t()> clock_;
+    std::function<void(ServiceOptions&)> configure_;
     Log log_;
     std::shared_ptr<BackendService> service_;
     std::unique_ptr<BackendProcess> process_;

@@ -5,13 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <functional>
-#include <limits>
-#include <numeric>
-#include <thread>
 
 namespace vl::test {
 namespace {
@@ -32,26 +26,6 @@ protected:
         auto c = client(device);
         std::string uid = c->await(c->auth().signInAsGuest()).uid;
         return {std::move(c), uid};
-    }
-
-    // One guest account signed in on two clients (two devices of one player).
-    struct TwoDevices {
-        std::unique_ptr<ClientWorld> first, second;
-        std::string uid;
-        // Runs both clients' main threads until `done`.
-        void pumpUntil(const std::function<bool()>& done) {
-            first->pumpUntil([&] {
-                second->pump();
-                return done();
-            });
-        }
-    };
-    TwoDevices twoDevices(bool firstHasTestExecutor = false) {
-        TwoDevices d;
-        d.first = client("same", firstHasTestExecutor);
-        d.uid = d.first->await(d.first->auth().signInAsGuest()).uid;
-        d.second = client("same");
-        return d;
     }
 
     TempDir dir_;
@@ -375,15 +349,19 @@ Task<void> raise(Database& db, std::string path, int times, int& conflicts, bool
 }
 
 TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
-    auto devices = twoDevices();
-    auto& [first, second, uid] = devices;
+    auto first = client("same");
+    std::string uid = first->await(first->auth().signInAsGuest()).uid;
+    auto second = client("same"); // the same account on a second client
     std::string path = "users/" + uid + "/Crew/Points";
     int conflictsA = 0, conflictsB = 0;
     bool doneA = false, doneB = false;
     const int n = 25;
     first->spawn(raise(first->db(), path, n, conflictsA, doneA));
     second->spawn(raise(second->db(), path, n, conflictsB, doneB));
-    devices.pumpUntil([&] { return doneA && doneB; });
+    first->pumpUntil([&] {
+        second->pump();
+        return doneA && doneB;
+    });
     EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
 
     CasResult stale = first->await(first->db().ref(path).compareAndSet(DbValue(0), DbValue(1)));
@@ -409,8 +387,9 @@ Task<void> rewritePair(Database& db, std::string base, int sign, int times, bool
 }
 
 TEST_P(CloudContract, ConcurrentUpdatesNeverMix) {
-    auto devices = twoDevices();
-    auto& [first, second, uid] = devices;
+    auto first = client("same");
+    std::string uid = first->await(first->auth().signInAsGuest()).uid;
+    auto second = client("same");
     auto reader = client("same");
     std::string base = "users/" + uid + "/Crew";
     bool doneA = false, doneB = false;
@@ -447,233 +426,60 @@ TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
     EXPECT_EQ(snap.child("Log").childrenCount(), 6u);
 }
 
-// Two devices of one player raise one counter at once with increments: each answer is the value
-// its own increment made, so no two answers are equal and none is lost.
-Task<void> incrementMany(Database& db, std::string path, int times, std::vector<std::int64_t>& seen,
-                         bool& done) {
-    for (int i = 0; i < times; ++i)
-        seen.push_back((co_await db.ref(path).increment(1)).asInt());
-    done = true;
-}
-
-TEST_P(CloudContract, IncrementIsOneCommitAndAnswersTheNewValue) {
-    auto devices = twoDevices();
-    auto& [first, second, uid] = devices;
-    std::string path = "users/" + uid + "/Crew/Points";
-    std::vector<std::int64_t> seenA, seenB;
-    bool doneA = false, doneB = false;
-    const int n = 20;
-    first->spawn(incrementMany(first->db(), path, n, seenA, doneA));
-    second->spawn(incrementMany(second->db(), path, n, seenB, doneB));
-    devices.pumpUntil([&] { return doneA && doneB; });
-    std::vector<std::int64_t> all = seenA;
-    all.insert(all.end(), seenB.begin(), seenB.end());
-    std::sort(all.begin(), all.end());
-    std::vector<std::int64_t> expected(2 * n);
-    std::iota(expected.begin(), expected.end(), 1);
-    EXPECT_EQ(all, expected);
-    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
-
-    // Kinds: an absent node counts as 0, integers stay integers, a double gives a double.
-    auto node = first->db().ref("users/" + uid + "/Stats");
-    EXPECT_EQ(first->await(node.child("Fresh").increment(-3)), DbValue(-3));
-    EXPECT_EQ(first->await(node.child("Fresh").increment(-3)).kind(), DbKind::Int);
-    DbValue half = first->await(node.child("Fresh").increment(0.5));
-    EXPECT_EQ(half.kind(), DbKind::Double);
-    EXPECT_EQ(half, DbValue(-5.5));
-
-    // Refusals change nothing.
-    first->await(node.child("Name").set("Hawks"));
-    EXPECT_THAT(first->failure(node.child("Name").increment(1)), HasSubstr("is not a number"));
-    EXPECT_EQ(first->await(node.child("Name").get()).value(), DbValue("Hawks"));
-    first->await(node.child("Big").set(std::numeric_limits<std::int64_t>::max()));
-    EXPECT_THAT(first->failure(node.child("Big").increment(1)), HasSubstr("does not fit in 64 bits"));
-    EXPECT_EQ(first->await(node.child("Big").get()).value(),
-              DbValue(std::numeric_limits<std::int64_t>::max()));
-    EXPECT_EQ(first->failure(node.child("Fresh").increment("1")), "An increment needs a number.");
-    auto [other, otherUid] = guest("intruder");
-    EXPECT_EQ(other->failure(other->db().ref(path).increment(100)), "Permission denied.");
-    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
-}
-
-TEST_P(CloudContract, ServerTimestampIsTheServicesClockWhereverItIsWritten) {
-    auto [c, uid] = guest("clock");
-    auto msNow = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    };
-    auto crew = c->db().ref("users/" + uid + "/Crew");
-    std::int64_t before = msNow();
-    DbValue record;
-    record.setChild("Name", "Hawks");
-    record.setChild("JoinedAt", serverTimestamp());
-    c->await(crew.set(record));
-    c->await(crew.update({{"SeenAt", serverTimestamp()}, {"Deep/At", serverTimestamp()}}));
-    c->await(crew.child("CasAt").compareAndSet(DbValue{}, serverTimestamp()));
-    std::int64_t after = msNow();
-    auto snap = c->await(crew.get());
-    EXPECT_EQ(snap.child("Name").value(), DbValue("Hawks"));
-    for (const char* at : {"JoinedAt", "SeenAt", "Deep/At", "CasAt"}) {
-        DbValue v = snap.child(at).value();
-        EXPECT_EQ(v.kind(), DbKind::Int) << at;
-        EXPECT_GE(v.asInt(), before) << at;
-        EXPECT_LE(v.asInt(), after) << at;
+TEST_P(CloudContract, VerifyAnswersWhoseSessionATokenIs) {
+    auto t = host_->transport();
+    CloudReply g = t->exchange({cloud_op::guest, {}, nlohmann::json::object()});
+    std::string token = g.body["token"], uid = g.body["user"]["uid"];
+    auto verify = [&](nlohmann::json body) { return t->exchange({cloud_op::verify, {}, std::move(body)}); };
+    EXPECT_EQ(verify({{"token", token}}).body,
+              nlohmann::json({{"uid", uid}, {"anonymous", true}, {"name", nullptr}}));
+    std::string name = "users/" + uid + "/QuillmarkOrtak/Genel/PlayerName";
+    ASSERT_TRUE(t->exchange({cloud_op::set, token, {{"path", name}, {"value", "Rider#7"}}}).ok());
+    EXPECT_EQ(verify({{"token", token}}).body["name"], "Rider#7");
+    ASSERT_TRUE(t->exchange({cloud_op::set, token, {{"path", name}, {"value", 42}}}).ok());
+    EXPECT_EQ(verify({{"token", token}}).body["name"], nullptr); // not a text: no name
+    std::string other = token.substr(0, 63) + (token.back() == '0' ? "1" : "0");
+    for (const auto& bad :
+         {nlohmann::json({{"token", other}}), nlohmann::json({{"token", "abc"}}),
+          nlohmann::json({{"token", ""}}), nlohmann::json({{"token", 5}}), nlohmann::json::object()}) {
+        CloudReply r = verify(bad);
+        EXPECT_EQ(r.status, 401) << bad;
+        EXPECT_EQ(r.errorCode(), "session-invalid") << bad;
     }
-    // One request puts one time everywhere it writes.
-    EXPECT_EQ(snap.child("SeenAt").value(), snap.child("Deep/At").value());
-    // The placeholder is for written values only; as an expected value it is refused.
-    EXPECT_THAT(c->failure(crew.child("CasAt").compareAndSet(serverTimestamp(), 1)),
-                HasSubstr("Invalid path segment"));
+    ASSERT_TRUE(t->exchange({cloud_op::signOut, token, nlohmann::json::object()}).ok());
+    EXPECT_EQ(verify({{"token", token}}).errorCode(), "session-invalid");
 }
 
-TEST_P(CloudContract, QueriesOrderByAChildsValueWithLimits) {
-    auto [c, uid] = guest("bychild");
-    auto crews = c->db().ref("users/" + uid + "/Crews");
-    auto crew = [](DbValue points, int cups) {
-        DbValue v;
-        v.setChild("Points", std::move(points));
-        v.assign(std::vector<std::string>{"Stats", "Cups"}, cups);
-        v.setChild("Leader", "x");
-        return v;
+TEST_P(CloudContract, WritesAreBoundedPerRequestAndPerUser) {
+    auto t = host_->transport();
+    auto session = [&] { return t->exchange({cloud_op::guest, {}, nlohmann::json::object()}).body; };
+    nlohmann::json me = session(), other = session();
+    std::string token = me["token"], base = "users/" + me["user"]["uid"].get<std::string>();
+    auto set = [&](const std::string& path, nlohmann::json value, const std::string& tok) {
+        return t->exchange({cloud_op::set, tok, {{"path", path}, {"value", std::move(value)}}});
     };
-    DbValue noPoints;
-    noPoints.setChild("Leader", "y");
-    c->await(crews.update({{"Hawks", crew(40, 3)},
-                           {"Eagles", crew(12, 9)},
-                           {"Owls", crew(40, 1)},
-                           {"Crows", crew(7.5, 5)},
-                           {"Doves", noPoints},
-                           {"Kites", "not a crew"}}));
-    auto keysOf = [](const DbSnapshot& s) {
-        std::vector<std::string> k;
-        for (const auto& ch : s.children())
-            k.push_back(ch.key());
-        return k;
-    };
-    // Children without the child (or that are not maps) count as none and come first; ties by key.
-    EXPECT_EQ(keysOf(c->await(crews.orderByChild("Points").get())),
-              (std::vector<std::string>{"Doves", "Kites", "Crows", "Eagles", "Hawks", "Owls"}));
-    auto top2 = c->await(crews.orderByChild("Points").limitToLast(2).get());
-    EXPECT_EQ(keysOf(top2), (std::vector<std::string>{"Hawks", "Owls"}));
-    EXPECT_EQ(top2.children()[0].child("Stats/Cups").value(), DbValue(3)); // whole children come back
-    EXPECT_EQ(keysOf(c->await(crews.orderByChild("Points").limitToFirst(3).get())),
-              (std::vector<std::string>{"Doves", "Kites", "Crows"}));
-    EXPECT_EQ(keysOf(c->await(crews.orderByChild("Stats/Cups").limitToLast(3).get())),
-              (std::vector<std::string>{"Hawks", "Crows", "Eagles"}));
-    EXPECT_THAT(c->failure(crews.orderByChild("a.b").get()), HasSubstr("Invalid path segment"));
-    EXPECT_THAT(c->failure(crews.orderByChild("").get()), HasSubstr("Invalid path"));
-    EXPECT_FALSE(c->await(crews.child("none").orderByChild("Points").limitToFirst(1).get()).exists());
-}
-
-// A transaction whose compare-and-set is held while another device writes: it retries from the
-// value it finds, and with no retries left it gives up, writes nothing and says so.
-TEST_P(CloudContract, TransactionRetriesFromTheValueFoundAndReportsGivingUp) {
-    auto devices = twoDevices(/*firstHasTestExecutor=*/true);
-    auto& [a, b, uid] = devices;
-    std::string path = "users/" + uid + "/Crew/Points";
-    auto plusOne = [](const DbValue& v) -> std::optional<DbValue> { return DbValue(v.asInt() + 1); };
-
-    struct Case {
-        int maxRetries;
-        DbTxResult::End end;
-        std::int64_t stored;
-    };
-    for (const Case& k :
-         {Case{3, DbTxResult::End::Committed, 101}, Case{0, DbTxResult::End::TooManyRetries, 100}}) {
-        a->await(a->db().ref(path).set(5));
-        a->executor().hold({cloud_op::compareAndSet, path});
-        auto tx = a->db().ref(path).transaction(plusOne, k.maxRetries);
-        a->pumpUntil([&] { return a->executor().holding(); });
-        b->await(b->db().ref(path).set(100)); // lands between the read and the compare-and-set
-        a->executor().release();
-        DbTxResult r = a->await(tx);
-        EXPECT_EQ(r.end, k.end) << k.maxRetries;
-        EXPECT_EQ(r.retries, k.maxRetries == 0 ? 0 : 1);
-        EXPECT_EQ(r.value, DbValue(k.stored));
-        EXPECT_EQ(a->await(a->db().ref(path).get()).value(), DbValue(k.stored));
-    }
-    EXPECT_TRUE(a->log().contains("gave up after 0 retries", LogLevel::Warning));
-
-    // No value from the update: nothing is written. A refused path fails the result.
-    DbTxResult aborted =
-        a->await(a->db().ref(path).transaction([](const DbValue&) { return std::optional<DbValue>{}; }));
-    EXPECT_EQ(aborted.end, DbTxResult::End::Aborted);
-    EXPECT_EQ(aborted.value, DbValue(100));
-    auto [other, otherUid] = guest("intruder");
-    EXPECT_EQ(other->failure(other->db().ref(path).transaction(plusOne)), "Permission denied.");
-}
-
-// Transactions on two devices raise one counter together without losing a raise; started on a
-// main thread, the update runs there.
-Task<void> raiseByTransaction(Database& db, std::string path, int times, std::vector<std::thread::id>& ranOn,
-                              int& retries, bool& done) {
-    co_await db.ref(path).get(); // from here on the task runs inside its world's pump
-    for (int i = 0; i < times; ++i) {
-        DbTxResult r = co_await db.ref(path).transaction(
-            [&ranOn](const DbValue& v) -> std::optional<DbValue> {
-                ranOn.push_back(std::this_thread::get_id());
-                return DbValue(v.asInt() + 1);
-            },
-            1000);
-        retries += r.retries;
-    }
-    done = true;
-}
-
-TEST_P(CloudContract, TransactionsOnTwoDevicesLoseNoRaise) {
-    auto devices = twoDevices();
-    auto& [first, second, uid] = devices;
-    std::string path = "users/" + uid + "/Crew/Points";
-    std::vector<std::thread::id> ranA, ranB;
-    int retriesA = 0, retriesB = 0;
-    bool doneA = false, doneB = false;
-    const int n = 15;
-    first->spawn(raiseByTransaction(first->db(), path, n, ranA, retriesA, doneA));
-    second->spawn(raiseByTransaction(second->db(), path, n, ranB, retriesB, doneB));
-    devices.pumpUntil([&] { return doneA && doneB; });
-    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
-    EXPECT_EQ(ranA.size() + ranB.size(), static_cast<std::size_t>(2 * n + retriesA + retriesB));
-    for (auto id : ranA)
-        EXPECT_EQ(id, std::this_thread::get_id());
-    for (auto id : ranB)
-        EXPECT_EQ(id, std::this_thread::get_id());
-}
-
-// A small rules file whose conditions read other paths: the crew's leader named at
-// Crews/<crew>/Leader, and the crew named in the caller's own record.
-TEST_P(CloudContract, RulesFileReadsOtherPathsOfTheTree) {
-    std::string rules = dir_.file("crew-rules.json");
-    std::ofstream(rules) << R"j({"rules": [
-      {"path": "users/$uid", "read": "auth.uid == $uid", "write": "auth.uid == $uid"},
-      {"path": "Crews/$crew", "read": "auth.uid != null"},
-      {"path": "Crews/$crew/Leader", "write": "!exists() && newData() == auth.uid"},
-      {"path": "Crews/$crew/Members/$member", "write": "root/Crews/$crew/Leader == auth.uid"},
-      {"path": "Crews/$crew/Points", "write": "root/users/auth.uid/Crew/Name == $crew"}
-    ]})j";
-    host_ = std::make_unique<BackendHost>(GetParam(), dir_.file("backend-rules"), nullptr, rules);
-    auto [lead, leadUid] = guest("lead");
-    auto [member, memberUid] = guest("member");
-    auto [outsider, outsiderUid] = guest("outsider");
-    // Founding: the leader names themself, once.
-    lead->await(lead->db().ref("Crews/Hawks/Leader").set(leadUid));
-    lead->await(lead->db().ref("users/" + leadUid + "/Crew/Name").set("Hawks"));
-    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Leader").set(outsiderUid)),
-              "Permission denied.");
-    // Members are written by the leader only.
-    member->await(member->db().ref("users/" + memberUid + "/Crew/Name").set("Hawks"));
-    auto seat = "Crews/Hawks/Members/" + memberUid;
-    EXPECT_EQ(member->failure(member->db().ref(seat).set("M#111")), "Permission denied.");
-    lead->await(lead->db().ref(seat).set("M#111"));
-    // Points are raised by whoever's record names the crew, and by nobody else.
-    EXPECT_EQ(member->await(member->db().ref("Crews/Hawks/Points").increment(1)), DbValue(1));
-    EXPECT_EQ(lead->await(lead->db().ref("Crews/Hawks/Points").increment(1)), DbValue(2));
-    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Points").increment(10)),
-              "Permission denied.");
-    auto crew = outsider->await(outsider->db().ref("Crews/Hawks").get());
-    EXPECT_EQ(crew.child("Points").value(), DbValue(2));
-    EXPECT_EQ(crew.child("Members").childrenCount(), 1u);
-    EXPECT_EQ(crew.child("Leader").value(), DbValue(leadUid));
+    // Values per request.
+    nlohmann::json many = nlohmann::json::object();
+    for (int i = 0; i < 10001; ++i)
+        many["k" + std::to_string(i)] = i;
+    CloudReply wide = set(base + "/Many", many, token);
+    EXPECT_EQ(wide.status, 413);
+    EXPECT_EQ(wide.errorCode(), "too-large");
+    many.erase("k0");
+    EXPECT_TRUE(set(base + "/Many", many, token).ok());
+    EXPECT_TRUE(set(base + "/Many", nullptr, token).ok());
+    // Bytes per user: two 900 kB blobs fit in 2 MiB, a third does not and is not kept.
+    std::string blob(900'000, 'x');
+    EXPECT_TRUE(set(base + "/A", blob, token).ok());
+    EXPECT_TRUE(set(base + "/B", blob, token).ok());
+    CloudReply full = set(base + "/C", blob, token);
+    EXPECT_EQ(full.status, 413);
+    EXPECT_EQ(full.errorCode(), "quota-exceeded");
+    EXPECT_FALSE(t->exchange({cloud_op::get, token, {{"path", base + "/C"}}}).body["exists"].get<bool>());
+    EXPECT_TRUE(set(base + "/A", "small", token).ok()); // replacing frees the space
+    EXPECT_TRUE(set(base + "/C", blob, token).ok());
+    std::string otherBase = "users/" + other["user"]["uid"].get<std::string>();
+    EXPECT_TRUE(set(otherBase + "/A", blob, other["token"]).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudContract,

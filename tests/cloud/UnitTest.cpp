@@ -389,13 +389,25 @@ TEST(BackendFlags, FlagsWinOverTheEnvironment) {
     EXPECT_EQ(cfg->http.address, "127.0.0.1");
     EXPECT_EQ(cfg->service.dataFile, "/srv/env-data/backend.db");
     EXPECT_EQ(cfg->service.outboxDir, "/tmp/mail");
+    EXPECT_EQ(cfg->service.guestPurgeAfterMs, 30LL * 24 * 3600 * 1000); // served: on by default
     auto none = [](const char*) { return std::string(); };
+    auto limits = BackendConfig::parse({"--header-timeout", "3", "--signup-limit", "0", "--guest-purge-days",
+                                        "0", "--user-quota=1024", "--trusted-proxy", "10.0.0.2"},
+                                       none);
+    ASSERT_TRUE(limits) << limits.error();
+    EXPECT_EQ(limits->http.headerTimeoutMs, 3000);
+    EXPECT_EQ(limits->service.limits.signUpsPerHour, 0);
+    EXPECT_EQ(limits->service.guestPurgeAfterMs, 0);
+    EXPECT_EQ(limits->service.userQuotaBytes, 1024u);
+    EXPECT_EQ(limits->http.trustedProxy, "10.0.0.2");
     for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"},
                                          {"--port"},
                                          {"--colour", "red"},
                                          {"--tls-cert", "c.pem"},
                                          {"--rules", "/no/such/rules.json"},
-                                         {"--password-cost", "cheap"}})
+                                         {"--password-cost", "cheap"},
+                                         {"--idle-timeout", "0"},
+                                         {"--hash-threads", "many"}})
         EXPECT_FALSE(BackendConfig::parse(bad, none)) << bad[0];
 }
 

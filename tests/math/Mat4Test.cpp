@@ -66,6 +66,14 @@ TEST(Mat4, TrsTimesInverseIsIdentity) {
     }
 }
 
+TEST(Mat4, InverseFarFromTheOrigin) {
+    // a camera 4 km out on the test ground: the translation says nothing about invertibility
+    const Mat4 m = Mat4::trs(Vec3{0, 2.6f, -3807.5f}, Quat::euler(12, 0, 0), Vec3::one());
+    EXPECT_TRUE(near(m.inverse().multiplyPoint3x4(Vec3{0, 2.6f, -3807.5f}), Vec3{}, 1e-3f));
+    const Mat4 tiny = Mat4::trs(Vec3{1e5f, 0, 0}, Quat::identity(), Vec3{0.01f, 0.01f, 0.01f});
+    EXPECT_TRUE(nearIdentity(tiny * tiny.inverse(), 1e-3f));
+}
+
 TEST(Mat4, InverseOfProjectionAndSingular) {
     const Mat4 p = Mat4::perspective(60, 16.0f / 9.0f, 0.1f, 1000);
     EXPECT_TRUE(nearIdentity(p * p.inverse(), 1e-3f));

@@ -116,24 +116,34 @@ TEST_P(ChatContract, PrivateMessagesUseBothIdsAroundAColon) {
     EXPECT_FALSE(bad.connect("x:y"));
 }
 
-TEST_P(ChatContract, FriendsSeeStatusChanges) {
+TEST_P(ChatContract, FriendsBothWaysSeeStatusChanges) {
     ChatClient& a = online("alice");
     ChatLog la(a);
     ASSERT_TRUE(a.addFriends({"bob", "carol"}));
     ASSERT_TRUE(h.until([&] { return la.has("status bob 0") && la.has("status carol 0"); }))
         << "offline until online";
     ChatClient& b = online("bob");
+    ChatLog lb(b);
     ASSERT_TRUE(b.setStatus(static_cast<int>(ChatStatus::Online)));
-    ASSERT_TRUE(h.until([&] { return la.has("status bob 2"); }));
+    h.runFor(0.2);
+    EXPECT_FALSE(la.has("status bob 2")) << "bob has not added alice: she may not watch him";
+    ASSERT_TRUE(b.addFriends({"alice"}));
+    ASSERT_TRUE(h.until([&] { return la.has("status bob 2") && lb.has("status alice 0"); }))
+        << "both ways now: each learns the other's status";
     b.setStatus(static_cast<int>(ChatStatus::Playing), std::string("racing"));
     ASSERT_TRUE(h.until([&] { return la.has("status bob 6 racing"); }));
     b.setStatus(static_cast<int>(ChatStatus::Invisible));
     ASSERT_TRUE(h.until([&] { return la.lines.back() == "status bob 0"; })) << "invisible shows as offline";
     b.setStatus(static_cast<int>(ChatStatus::Away));
     ASSERT_TRUE(h.until([&] { return la.has("status bob 3"); }));
+    b.removeFriends({"alice"});
+    ASSERT_TRUE(h.until([&] { return la.lines.back() == "status bob 0"; })) << "unfriending hides him again";
+    b.setStatus(static_cast<int>(ChatStatus::Online));
+    b.addFriends({"alice"});
+    ASSERT_TRUE(h.until([&] { return la.lines.back() == "status bob 2"; }));
     b.disconnect();
     ASSERT_TRUE(h.until([&] { return la.lines.back() == "status bob 0"; })) << "leaving pushes offline";
-    // A friend who did not add alice hears nothing of her.
+    // A user who did not add alice hears nothing of her, though she added him.
     ChatClient& c = online("carol");
     ChatLog lc(c);
     a.setStatus(2);

@@ -42,6 +42,7 @@ public:
     double now() const;
 
     rooms::RoomServer& server();
+    rooms::EnetRoomHost* enetHost() { return enetHost_.get(); } // over ENet only
     Log log;
 
 private:

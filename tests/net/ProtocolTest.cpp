@@ -130,6 +130,13 @@ TEST(Protocol, RefusesWhatIsNotExactlyValid) {
                             writeValue(w, NetValue{2});
                     }),
          "duplicate"},
+        {"property keys out of order",
+         withHeader(props,
+                    [](WireWriter& w) {
+                        w.u16(2), w.text("b"), writeValue(w, NetValue{1}), w.text("a"),
+                            writeValue(w, NetValue{2});
+                    }),
+         "out of order"},
         {"empty property key",
          withHeader(props, [](WireWriter& w) { w.u16(1), w.text(""), writeValue(w, NetValue{1}); }),
          "empty property key"},

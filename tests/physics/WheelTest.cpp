@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
 
 namespace vl::test {
 namespace {
@@ -297,6 +300,106 @@ TEST_F(PhysicsTest, ScriptedWheelRecordsInputsAndKeepsItsReadouts) {
     w.clearHit();
     EXPECT_FALSE(w.isGrounded());
     EXPECT_EQ(w.hit().material, nullptr);
+}
+
+// Every setter refuses a non-finite value with an error and keeps what it had; finite values
+// out of range are clamped.
+TEST_F(WheelTest, NonFiniteValuesKeepThePreviousOneWithAnError) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    Wheel& w = car.fl();
+    w.setMotorTorque(120);
+    w.setBrakeTorque(80);
+    w.setSteerAngle(12);
+    w.setWheelDampingRate(0.5f);
+    w.setForceAppPointDistance(0.1f);
+    w.setBumpStop({0.03f, 1e5f});
+    const WheelSetup setup = w.setup();
+    const WheelInputs inputs = w.inputs();
+    struct Case {
+        const char* what;
+        std::function<void(float)> set;
+    } cases[] = {
+        {"radius", [&](float x) { w.setRadius(x); }},
+        {"mass", [&](float x) { w.setMass(x); }},
+        {"suspension distance", [&](float x) { w.setSuspensionDistance(x); }},
+        {"suspension spring",
+         [&](float x) {
+             w.setSuspensionSpring({x, 100, 0.5f});
+         }},
+        {"suspension spring",
+         [&](float x) {
+             w.setSuspensionSpring({100, 100, x});
+         }},
+        {"bump stop",
+         [&](float x) {
+             w.setBumpStop({x, 1});
+         }},
+        {"force application point", [&](float x) { w.setForceAppPointDistance(x); }},
+        {"sub-step speed threshold", [&](float x) { w.setVehicleSubsteps(x, 2, 2); }},
+        {"motor torque", [&](float x) { w.setMotorTorque(x); }},
+        {"brake torque", [&](float x) { w.setBrakeTorque(x); }},
+        {"steer angle", [&](float x) { w.setSteerAngle(x); }},
+        {"damping rate", [&](float x) { w.setWheelDampingRate(x); }},
+        {"forward friction curve",
+         [&](float x) {
+             w.setForwardFriction({0.2f, x, 0.5f, 0.5f, 1});
+         }},
+        {"sideways friction curve",
+         [&](float x) {
+             w.setSidewaysFriction({0.2f, 1, 0.5f, 0.5f, x});
+         }},
+    };
+    for (const auto& c : cases)
+        for (float bad : {nan, inf, -inf}) {
+            t.world.log().clearCaptured();
+            c.set(bad);
+            EXPECT_TRUE(
+                t.world.log().contains(std::string("ignored a non-finite ") + c.what, LogLevel::Error))
+                << c.what << " " << bad;
+        }
+    EXPECT_EQ(std::memcmp(&w.setup(), &setup, sizeof setup), 0) << "the set-up is unchanged";
+    EXPECT_EQ(w.inputs().motorTorque, inputs.motorTorque);
+    EXPECT_EQ(w.inputs().brakeTorque, inputs.brakeTorque);
+    EXPECT_EQ(w.inputs().steerAngle, inputs.steerAngle);
+    EXPECT_EQ(w.inputs().wheelDampingRate, inputs.wheelDampingRate);
+    EXPECT_EQ(w.inputs().forwardFriction.extremumValue, inputs.forwardFriction.extremumValue);
+    EXPECT_EQ(w.inputs().sidewaysFriction.stiffness, inputs.sidewaysFriction.stiffness);
+
+    // Finite values out of range are clamped, without an error.
+    t.world.log().clearCaptured();
+    w.setRadius(-1);
+    w.setBrakeTorque(-5);
+    w.setSuspensionSpring({-1, -1, 2});
+    EXPECT_EQ(w.radius(), 1e-3f);
+    EXPECT_EQ(w.brakeTorque(), 0);
+    EXPECT_EQ(w.suspensionSpring().spring, 0);
+    EXPECT_EQ(w.suspensionSpring().targetPosition, 1);
+    EXPECT_FALSE(t.world.log().contains("non-finite"));
+}
+
+// A load the spring alone cannot carry ends on the bump stop, short of full compression.
+TEST_F(WheelTest, OverloadedCarRestsOnTheBumpStop) {
+    for (Wheel* w : car.wheels)
+        w->setSuspensionSpring({5000, 2000, 1.0f}); // 1.5 kN at full compression, 2.45 kN of load
+    steps(300);
+    for (Wheel* w : car.wheels) {
+        ASSERT_TRUE(w->isGrounded());
+        EXPECT_GT(w->suspensionExtension(), 0) << w->entity().name();
+        EXPECT_LT(w->suspensionExtension(), w->bumpStop().length) << w->entity().name();
+        EXPECT_EQ(w->groundPenetration(), 0) << w->entity().name();
+    }
+}
+
+// The suspension pushes along the ground's normal: a body resting tilted on its springs is
+// not pushed along flat ground.
+TEST_F(WheelTest, TiltedBodyOnFlatGroundIsNotPushedAlong) {
+    // Stiffer springs at the front: the body rests nose-up.
+    car.fl().setSuspensionSpring({70000, 4500, 1.0f});
+    car.fr().setSuspensionSpring({70000, 4500, 1.0f});
+    steps(3000);
+    EXPECT_GT(angle(car.root->transform().rotation(), Quat::identity()), 0.5f) << "it does rest tilted";
+    const Vec3 p = car.root->transform().position();
+    EXPECT_LT(std::hypot(p.x, p.z), 0.01f);
 }
 
 TEST(FrictionCurveShape, RisesToTheExtremumAndSettlesOnTheAsymptote) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vehicle_test;
@@ -180,6 +181,46 @@ TEST_F(WheelTest, LeavingTheGroundFadesSlipsAndEndsTheSkid) {
     t.frames(60);
     EXPECT_EQ(car.fl->lastSkidmark, -1);
     EXPECT_LT(car.fl->totalSlip, 0.01f);
+}
+
+// A wheel that leaves the ground keeps nothing of its last contact: the anti-roll bar stops
+// pushing, the bump readout shows the load going, and the drift state stops climbing on the
+// last contact's wheelspin.
+TEST_F(WheelTest, AirborneWheelKeepsNoContact) {
+    for (auto* w : {car.fl, car.fr}) {
+        touch(w, "Asphalt");
+        w->driftMode = true;
+    }
+    // Different compressions left and right, and wheelspin: the bar pushes, the drift state grows.
+    vl::WheelHit deep = car.fl->WheelCollider()->hit();
+    deep.point = car.fl->transform().position() + vl::Vec3{0, -0.45f, 0};
+    deep.forwardSlip = 0.8f;
+    car.physics(car.fl).setHit(deep);
+    car.body->setRecordForces(true);
+    t.tick(); // the wheels take up their contacts
+    // Pushes at a point during one step (no physics world runs here to consume them).
+    const auto barPushesInAStep = [&] {
+        const auto pushes = [&] {
+            return std::count_if(car.body->pendingForces().begin(), car.body->pendingForces().end(),
+                                 [](const vl::AppliedForce& f) { return f.atPoint; });
+        };
+        const auto before = pushes();
+        t.tick();
+        return pushes() - before;
+    };
+    ASSERT_EQ(barPushesInAStep(), 2) << "both grounded, at different travel";
+
+    car.physics(car.fl).clearHit();
+    t.tick(); // the axle steps before its wheels: it sees the takeoff one step late
+    EXPECT_FLOAT_EQ(car.fl->bumpForce, -3000) << "the bump readout shows the load going";
+    const float drift = car.fl->sqrVel;
+    const auto pushesAirborne = barPushesInAStep();
+    EXPECT_FALSE(car.fl->isGrounded);
+    EXPECT_EQ(car.fl->wheelHit.collider, nullptr);
+    EXPECT_EQ(car.fl->wheelHit.point, vl::Vec3::zero());
+    EXPECT_EQ(car.fl->wheelHit.force, 0);
+    EXPECT_EQ(pushesAirborne, 0) << "no bar force with a wheel in the air";
+    EXPECT_LE(car.fl->sqrVel, drift) << "no wheelspin read from a contact that is gone";
 }
 
 TEST_F(WheelTest, MissingWheelModelDisablesTheWheel) {

@@ -195,8 +195,9 @@ void Qelv_WheelCollider::VehiclePhysicsStep() {
 
 void Qelv_WheelCollider::DetectGround(vl::Wheel& w, const Qelv_GroundMaterials* materials) {
     vl::WheelHit hit;
+    // Off the ground the wheel has no contact: nothing of the last one is kept past its step.
     isGrounded = w.groundHit(hit);
-    if (isGrounded) wheelHit = hit;
+    wheelHit = hit;
     if (!isGrounded || hit.point == Vec3::zero() || !hit.collider) {
         groundIndex = 0;
         return;

@@ -21,7 +21,7 @@ public:
     vl::Wheel* WheelCollider();
 
     vl::Ref<Qelv_Axle> connectedAxle;
-    vl::WheelHit wheelHit;
+    vl::WheelHit wheelHit; // this step's ground contact; all zero while airborne
     bool alignWheels = true;
     bool isGrounded = false;
     bool isSkidding = false;
