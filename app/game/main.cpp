@@ -4,6 +4,7 @@
 // the process is interrupted.
 #include "GameOptions.h"
 #include "GameServices.h"
+#include "GameSetup.h"
 #include "PlayerDriving.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackends.h"
@@ -13,7 +14,6 @@
 #include "engine/render/FrameSettings.h"
 #include "engine/store/UserDataDir.h"
 #include "game/content/FlatTestScene.h"
-#include "game/vehicle/manager/Qelv_SceneManager.h"
 
 #include <chrono>
 #include <csignal>
@@ -91,11 +91,11 @@ int main(int argc, char** argv) {
     const bool windowed = desktop != nullptr;
     vl::app::PlayerDriving::install(world);
 
-    world.scenes().loadNow(FlatTestScene::Register(world));
-    {
-        vl::World::Scope scope(world);
-        if (auto* manager = world.find<Qelv_SceneManager>()) manager->InitTerrains();
-    }
+    // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the flat driving ground
+    // stays reachable by name. The game starts at sign-in.
+    vl::app::installGame(world, vl::userDataDir().string());
+    FlatTestScene::Register(world);
+    world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
     const double limit = options->seconds;
