@@ -47,7 +47,9 @@ void dress(vl::Scene& scene, vl::Entity* car) {
     camera.fieldOfView = 55;
 }
 
-void build(vl::Scene& scene) {
+} // namespace
+
+void FlatTestScene::Build(vl::Scene& scene) {
     auto& world = scene.world();
     auto data = std::make_shared<vl::TerrainMap>(
         2, 2, vl::Vec3{2 * FlatTestScene::halfSize, 10, 2 * FlatTestScene::halfSize});
@@ -73,7 +75,6 @@ void build(vl::Scene& scene) {
     auto* car = world.instantiate(SedanTemplate::path, FlatTestScene::StartPosition(), vl::Quat::identity());
     dress(scene, car);
 }
-} // namespace
 
 int FlatTestScene::Register(vl::World& world) {
     GameLayers::Define(world);
@@ -81,7 +82,7 @@ int FlatTestScene::Register(vl::World& world) {
     SedanTemplate::Register(world);
     const int existing = world.scenes().indexOf(name);
     if (existing >= 0) return existing;
-    return world.scenes().add(std::string(name), &build);
+    return world.scenes().add(std::string(name), &FlatTestScene::Build);
 }
 
 Qelv_CarController* FlatTestScene::Load(vl::World& world) {
