@@ -9,17 +9,13 @@
 namespace {
 void build(vl::Scene& scene) {
     auto& world = scene.world();
-    FlatTestScene::Build(scene);
+    vl::Entity* car = FlatTestScene::Build(scene);
     Qelv_InputManager::instance(world);
-    auto* car = world.find<Qelv_CarController>();
     // The ground's camera becomes the rig's: the rig object, its "Pivot", the camera below.
     auto& rig = world.createEntity("Qelv_Camera");
     if (car) rig.transform().setPosition(car->transform().position() + FlatTestScene::cameraOffset);
-    if (auto* eye = world.findByName("Main Camera")) eye->setParent(&rig, false);
+    if (auto* eye = car ? car->childNamed("Main Camera") : nullptr) eye->setParent(&rig, false);
     rig.add<Qelv_Camera>();
-    // The scene manager registered the car when it was enabled, before the rig existed; the
-    // registration now also gives the rig its target.
-    if (auto* manager = world.find<Qelv_SceneManager>(); manager && car) manager->RegisterPlayer(car, true);
 }
 } // namespace
 

@@ -49,7 +49,7 @@ void dress(vl::Scene& scene, vl::Entity* car) {
 
 } // namespace
 
-void FlatTestScene::Build(vl::Scene& scene) {
+vl::Entity* FlatTestScene::Build(vl::Scene& scene) {
     auto& world = scene.world();
     auto data = std::make_shared<vl::TerrainMap>(
         2, 2, vl::Vec3{2 * FlatTestScene::halfSize, 10, 2 * FlatTestScene::halfSize});
@@ -74,6 +74,7 @@ void FlatTestScene::Build(vl::Scene& scene) {
     world.createEntity("Qelv_SceneManager").add<Qelv_SceneManager>();
     auto* car = world.instantiate(SedanTemplate::path, FlatTestScene::StartPosition(), vl::Quat::identity());
     dress(scene, car);
+    return car;
 }
 
 int FlatTestScene::Register(vl::World& world) {
@@ -82,7 +83,7 @@ int FlatTestScene::Register(vl::World& world) {
     SedanTemplate::Register(world);
     const int existing = world.scenes().indexOf(name);
     if (existing >= 0) return existing;
-    return world.scenes().add(std::string(name), &FlatTestScene::Build);
+    return world.scenes().add(std::string(name), [](vl::Scene& scene) { Build(scene); });
 }
 
 Qelv_CarController* FlatTestScene::Load(vl::World& world) {

@@ -93,6 +93,8 @@ bool Qelv_Camera::FreeFalling(Qelv_CarController& v) const {
 
 void Qelv_Camera::SetTarget(Qelv_CarController* vehicle) {
     if (!vehicle) return;
+    if (fitRoutine_) stopRoutine(fitRoutine_); // the last target's fit ends with it
+    fitRoutine_ = 0;
     cameraTarget = CameraTarget{};
     cameraTarget.playerVehicle = vl::refTo(vehicle);
     if (TPSAutoFocus) AutoFocus();
@@ -180,6 +182,14 @@ void Qelv_Camera::onFrame() {
     }
 }
 
+Vec3 Qelv_Camera::LineStart(const Qelv_CarController& v) const {
+    // From the body's centre of mass: a car whose origin sits on the ground would otherwise
+    // see the ground itself between it and the camera.
+    const auto& car = v.transform();
+    const auto* body = const_cast<Qelv_CarController&>(v).Rigid();
+    return body ? car.transformPoint(body->centerOfMass()) : car.position();
+}
+
 bool Qelv_Camera::Blocked(const Qelv_CarController& v, Vec3 from, Vec3 to, Vec3* point, Vec3* normal) const {
     auto* physics = vl::PhysicsWorld::of(v.entity());
     if (!physics) return false;
@@ -199,7 +209,7 @@ void Qelv_Camera::onPhysicsStep() {
     if (!IsCameraActive() || !v) return;
     const auto& car = v->transform();
     // Set from this step's test alone: a wall that is gone no longer counts.
-    occluded = Blocked(*v, car.position(), transform().position(), nullptr, nullptr);
+    occluded = Blocked(*v, LineStart(*v), transform().position(), nullptr, nullptr);
     const auto* body = v->Rigid();
     const Vec3 local = body ? car.inverseTransformDirection(body->velocity()) : Vec3{};
     acceleration = vl::clampLength(local - lastVelocity, 0.1f);
@@ -322,7 +332,7 @@ void Qelv_Camera::TPS1(Qelv_CarController& v) {
     const auto* body = v.Rigid();
     const float vx = body ? car.inverseTransformDirection(body->velocity()).x : 0.0f;
     TPSTiltAngle = TPSTiltMultiplier * TPSTiltMaximum * clamp(vx, -1.0f, 1.0f) * std::fabs(vx) / 250;
-    if (useOcclusion) OccludeRay(car.position());
+    if (useOcclusion) OccludeRay(LineStart(v));
     TPSLastRotation = rig.rotation();
     rig.setRotation(rig.rotation() * Quat::euler(p + TPSPitch, 0, TPSYaw + TPSTiltAngle));
 }
@@ -356,7 +366,7 @@ void Qelv_Camera::TPS2(Qelv_CarController& v) {
         p = car.inverseTransformDirection(point - car.position()).z * clock.fixedDeltaTime() * 300;
     }
     rig.setPosition(position);
-    if (useOcclusion) OccludeRay(car.position());
+    if (useOcclusion) OccludeRay(LineStart(v));
     PivotRelax();
     TPSLastRotation = rig.rotation();
     const auto* body = v.Rigid();

@@ -147,6 +147,7 @@ private:
     void TOP(Qelv_CarController& v);
     void PivotRelax();
     void OccludeRay(vl::Vec3 from);
+    vl::Vec3 LineStart(const Qelv_CarController& v) const;
     // The first solid collider between two points that is not part of the vehicle.
     bool Blocked(const Qelv_CarController& v, vl::Vec3 from, vl::Vec3 to, vl::Vec3* point, vl::Vec3* normal) const;
     void AttachTo(vl::Entity* mount);

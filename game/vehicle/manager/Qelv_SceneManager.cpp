@@ -128,7 +128,12 @@ void Qelv_SceneManager::OnSpawned(Qelv_CarController* vehicle) {
 
 void Qelv_SceneManager::onCreated() {
     auto* hub = Qelv_Events::Hub();
-    listen(hub->OnQelvCameraSpawned, [this](Qelv_Camera* c) { activePlayerCamera = vl::refTo(c); });
+    listen(hub->OnQelvCameraSpawned, [this](Qelv_Camera* c) {
+        activePlayerCamera = vl::refTo(c);
+        // A camera enabled after the player's vehicle registered (a scene builds its car first)
+        // follows that vehicle.
+        if (auto* v = activePlayerVehicle.get(); v && c && !c->cameraTarget.playerVehicle.get()) c->SetTarget(v);
+    });
     listen(hub->OnQelvSpawned, [this](Qelv_CarController* v) { OnSpawned(v); });
     listen(hub->OnQelvAISpawned, [this](Qelv_CarController* v) { Add(v); });
     listen(hub->OnQelvUISpawned, [this](Qelv_UIManager* u) { activePlayerCanvas = vl::refTo(u); });
