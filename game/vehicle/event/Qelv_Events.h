@@ -1,9 +1,14 @@
 #pragma once
+<<<<<<< HEAD
 // The package's static vehicle events, one hub per world: vehicles, bots, the camera and the
 // HUD announce themselves here, and the scene manager listens. Subscribers run in subscription
 // order; a raise works on the list as it was when the raise began, so a handler that removes
 // itself or another still sees that raise through and misses the next one. Each raiser does
 // nothing outside a world or without subscribers.
+=======
+// The package's static vehicle events, one hub per world: a car spawned, destroyed or in a
+// collision, and a change of the behaviour preset. The vehicle root raises and listens to them.
+>>>>>>> main
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+<<<<<<< HEAD
 // The vehicle scene manager: the one scene object that knows the local player's vehicle, the
 // active vehicle camera and HUD, and every vehicle of the scene. It applies the settings'
 // physics step at creation, loads the player's input rebinds (and saves each change), probes
@@ -6,6 +7,10 @@
 // stops vehicles on request, and each physics step counts the player car's distance and air
 // time for the running challenge and ticks the "Fly" mission while it is airborne.
 #include "engine/math/Quat.h"
+=======
+// The vehicle scene manager: keeps a record of each of the scene's active terrains (its
+// collider and its number of ground layers) so that a wheel can tell which terrain it hit.
+>>>>>>> main
 #include "engine/physics/Terrain.h"
 #include "game/vehicle/base/Qelv_Singleton.h"
 
