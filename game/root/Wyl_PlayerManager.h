@@ -1,11 +1,6 @@
 #pragma once
-<<<<<<< HEAD
 // The per-car challenge data as the vehicle package reads and writes it: the bot flag and the
 // measured values of the top-speed, top-distance and top-air-time challenges.
-=======
-// The per-car challenge data: whether the car is a bot, and the challenge values the car
-// records (its top speed, raised by the vehicle root).
->>>>>>> main
 #include "engine/core/Component.h"
 
 class Wyl_PlayerManager : public vl::Component {

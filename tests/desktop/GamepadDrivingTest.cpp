@@ -1,6 +1,6 @@
 // A game controller (SDL's virtual joystick with a controller mapping) drives the car: its
-// events reach the engine's gamepad, the input manager's driving actions read it, and the car moves and turns.
-// Needs no display: the events come through SDL's joystick subsystem alone.
+// events reach the engine's gamepad, the input manager's driving actions read it, and the car moves and
+// turns. Needs no display: the events come through SDL's joystick subsystem alone.
 #include "engine/desktop/WindowEvents.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"

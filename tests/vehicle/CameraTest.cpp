@@ -1,8 +1,8 @@
 // The vehicle camera and its mounts as numbers, against a scripted car whose velocity the test
 // sets (no physics world), and the occlusion pull-in in the drive scene with a wall.
+#include "engine/render/Camera.h"
 #include "VehicleFixture.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 #include "game/content/DriveScene.h"
 #include "game/vehicle/camera/Qelv_Camera.h"
 #include "game/vehicle/camera/Qelv_CinematicCamera.h"
@@ -91,7 +91,7 @@ TEST(VehicleCamera, FieldOfViewAndTopSizeBySpeed) {
         float kmh;
         Mode mode;
         float target;
-    } cases[] = {{0, Mode::TPS, 40},  {75, Mode::TPS, 50},  {150, Mode::TPS, 60}, {300, Mode::TPS, 60},
+    } cases[] = {{0, Mode::TPS, 40},   {75, Mode::TPS, 50}, {150, Mode::TPS, 60}, {300, Mode::TPS, 60},
                  {-75, Mode::TPS, 50}, {50, Mode::TOP, 15}, {100, Mode::TOP, 20}, {200, Mode::TOP, 20}};
     for (const auto& c : cases) {
         Rig r;
@@ -122,7 +122,8 @@ TEST(VehicleCamera, ShakeOnlyInTheSecondChaseVariantAndOnlyForward) {
         float largest = 0;
         for (int i = 0; i < 200; ++i) {
             r.frames(1);
-            largest = std::max({largest, std::fabs(r.camera->shakeOffset.x), std::fabs(r.camera->shakeOffset.y)});
+            largest =
+                std::max({largest, std::fabs(r.camera->shakeOffset.x), std::fabs(r.camera->shakeOffset.y)});
         }
         EXPECT_NEAR(r.camera->shakeIntensity, c.intensity, 1e-4f) << c.kmh;
         EXPECT_LE(largest, 0.5f * c.intensity + 1e-5f) << "at most 0.05 m and 0.25 degrees";
@@ -135,8 +136,10 @@ TEST(VehicleCamera, TiltBySidewaysSpeedInTheCarsFrame) {
         Qelv_Camera::TPSMode variant;
         float yaw, sideways;
         float tilt;
-    } cases[] = {{Qelv_Camera::TPSMode::TPS2, 0, 5, -3},   {Qelv_Camera::TPSMode::TPS2, 0, 20, -6},
-                 {Qelv_Camera::TPSMode::TPS1, 0, 5, 0.3f}, {Qelv_Camera::TPSMode::TPS1, 0, 0.5f, 0.015f},
+    } cases[] = {{Qelv_Camera::TPSMode::TPS2, 0, 5, -3},
+                 {Qelv_Camera::TPSMode::TPS2, 0, 20, -6},
+                 {Qelv_Camera::TPSMode::TPS1, 0, 5, 0.3f},
+                 {Qelv_Camera::TPSMode::TPS1, 0, 0.5f, 0.015f},
                  {Qelv_Camera::TPSMode::TPS1, 90, 5, 0.3f}};
     for (const auto& c : cases) {
         Rig r(false, [&](Qelv_Camera& cam) { cam.tPSMode = c.variant; });

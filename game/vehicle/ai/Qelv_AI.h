@@ -1,13 +1,8 @@
 #pragma once
-<<<<<<< HEAD
 // The vehicle's bot driver as the rest of the package sees it: it takes its place in the
 // add-on holder, announces the bot when enabled and disabled, and carries the navigation agent
 // that a transport warps. The driving itself lives elsewhere.
 #include "engine/core/Ref.h"
-=======
-// The vehicle's bot driver slot: registers itself in the vehicle's add-on holder, where the
-// vehicle finds whether a bot drives it.
->>>>>>> main
 #include "game/vehicle/base/Qelv_Component.h"
 
 namespace vl {

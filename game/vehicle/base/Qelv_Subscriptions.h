@@ -14,11 +14,11 @@ public:
     Qelv_Subscriptions& operator=(const Qelv_Subscriptions&) = delete;
 
     template <class... A, class F> void Add(vl::Component& owner, vl::Event<A...>& event, F&& fn) {
-        auto token = event.subscribe(std::function<void(A...)>(std::forward<F>(fn)),
-                                     [self = owner.weak_from_this()] {
-                                         auto s = self.lock();
-                                         return s && s->isAlive();
-                                     });
+        auto token =
+            event.subscribe(std::function<void(A...)>(std::forward<F>(fn)), [self = owner.weak_from_this()] {
+                auto s = self.lock();
+                return s && s->isAlive();
+            });
         drop_.push_back([&event, token] { event.unsubscribe(token); });
     }
     void Clear() {

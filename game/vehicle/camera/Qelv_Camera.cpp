@@ -111,7 +111,9 @@ void Qelv_Camera::ChangeCamera() {
     while (true) {
         cameraSwitchCount = cameraSwitchCount + 1 >= 6 ? 0 : cameraSwitchCount + 1;
         switch (cameraSwitchCount) {
-        case 0: cameraMode = CameraMode::TPS; return;
+        case 0:
+            cameraMode = CameraMode::TPS;
+            return;
         case 1:
             if (useHoodCameraMode && cameraTarget.HoodCamera()) {
                 cameraMode = CameraMode::FPS;
@@ -172,8 +174,10 @@ void Qelv_Camera::onFrame() {
     auto* camera = actualCamera.get();
     camera->fieldOfView = lerp(camera->fieldOfView, targetFieldOfView, dt * 5);
     if (TPSDynamic) {
-        if (!TPSAccelerationPoint.get()) TPSAccelerationPoint = world().createEntity("TPSAccelerationPoint").ref();
-        acceleration_Smoothed = vl::math::smoothDamp(acceleration_Smoothed, acceleration, accelerationVelocity, 0.3f, dt);
+        if (!TPSAccelerationPoint.get())
+            TPSAccelerationPoint = world().createEntity("TPSAccelerationPoint").ref();
+        acceleration_Smoothed =
+            vl::math::smoothDamp(acceleration_Smoothed, acceleration, accelerationVelocity, 0.3f, dt);
         const auto& car = v->transform();
         TPSAccelerationPoint->transform().setPositionAndRotation(
             car.position() - car.rotation() * (2.0f * acceleration_Smoothed), car.rotation());
@@ -238,9 +242,15 @@ void Qelv_Camera::onLateFrame() {
     case CameraMode::WHEEL:
         if (useOcclusion && occluded) cameraMode = CameraMode::TPS;
         break;
-    case CameraMode::FIXED: FIXED(); break;
-    case CameraMode::CINEMATIC: CINEMATIC(); break;
-    case CameraMode::TOP: TOP(*v); break;
+    case CameraMode::FIXED:
+        FIXED();
+        break;
+    case CameraMode::CINEMATIC:
+        CINEMATIC();
+        break;
+    case CameraMode::TOP:
+        TOP(*v);
+        break;
     }
     if (cameraMode != lastCameraMode) ResetCamera();
     lastCameraMode = cameraMode;
@@ -260,9 +270,9 @@ void Qelv_Camera::Orbit(Qelv_CarController& v) {
         // Only where the orbit yaw is the rig's absolute yaw (TPS2, or TPS1 without the yaw
         // lock) does a first drag start from the car's heading; where it is added to the car's
         // yaw (TPS1 with the lock, the hood camera) it starts from 0.
-        const bool absolute =
-            cameraMode == CameraMode::TPS && (tPSMode == TPSMode::TPS2 || !TPSLockY);
-        if (absolute && oldOrbitX == 0 && orbitX != 0) orbitX = orbitX_Smoothed = v.transform().eulerAngles().y;
+        const bool absolute = cameraMode == CameraMode::TPS && (tPSMode == TPSMode::TPS2 || !TPSLockY);
+        if (absolute && oldOrbitX == 0 && orbitX != 0)
+            orbitX = orbitX_Smoothed = v.transform().eulerAngles().y;
         oldOrbitX = orbitX;
         orbitResetTimer = 2;
     }
@@ -281,13 +291,15 @@ void Qelv_Camera::PivotRelax() {
     collisionPos = vl::lerp(collisionPos, Vec3{}, dt * 5);
     collisionRot = vl::lerp(collisionRot, Quat::identity(), dt * 5);
     auto& t = p->transform();
-    t.setLocalPose(vl::lerp(t.localPosition(), collisionPos, dt * 10), vl::lerp(t.localRotation(), collisionRot, dt * 10));
+    t.setLocalPose(vl::lerp(t.localPosition(), collisionPos, dt * 10),
+                   vl::lerp(t.localRotation(), collisionRot, dt * 10));
 }
 
 void Qelv_Camera::OccludeRay(Vec3 from) {
     auto* v = Vehicle();
     Vec3 point, normal;
-    if (v && Blocked(*v, from, transform().position(), &point, &normal)) transform().setPosition(point + normal * 0.2f);
+    if (v && Blocked(*v, from, transform().position(), &point, &normal))
+        transform().setPosition(point + normal * 0.2f);
 }
 
 void Qelv_Camera::TPS1(Qelv_CarController& v) {
@@ -345,7 +357,8 @@ void Qelv_Camera::TPS2(Qelv_CarController& v) {
     rig.setRotation(TPSLastRotation);
     direction = TPSAutoReverse ? v.direction : 1;
     if (lookBackNow) direction = -direction;
-    const Vec3 e = Quat::lookRotation(car.forward() * static_cast<float>(direction), Vec3::up()).eulerAngles();
+    const Vec3 e =
+        Quat::lookRotation(car.forward() * static_cast<float>(direction), Vec3::up()).eulerAngles();
     const Vec3 r = rig.eulerAngles();
     const float x = TPSLockX ? e.x : r.x;
     const float y = TPSLockY ? e.y : r.y;
@@ -358,7 +371,8 @@ void Qelv_Camera::TPS2(Qelv_CarController& v) {
         if (orbitX != 0) o.y = orbitX_Smoothed, o.z = 0;
         rig.setRotation(Quat::euler(o));
     }
-    Vec3 position = car.position() + car.rotation() * TPSOffset - rig.forward() * TPSDistance + Vec3::up() * TPSHeight;
+    Vec3 position =
+        car.position() + car.rotation() * TPSOffset - rig.forward() * TPSDistance + Vec3::up() * TPSHeight;
     float p = 0;
     if (TPSDynamic && TPSAccelerationPoint.get()) {
         const Vec3 point = TPSAccelerationPoint->transform().position();
@@ -501,7 +515,8 @@ vl::Routine Qelv_Camera::Fit(float extent, float seconds, float rate) {
 }
 
 void Qelv_Camera::AutoFocus() {
-    if (auto* v = cameraTarget.playerVehicle.get()) StartFit(Qelv_GetBounds::MaxBoundsExtent(v->entity()), 2, 4);
+    if (auto* v = cameraTarget.playerVehicle.get())
+        StartFit(Qelv_GetBounds::MaxBoundsExtent(v->entity()), 2, 4);
 }
 
 void Qelv_Camera::AutoFocus(vl::Transform& t) {
@@ -509,7 +524,8 @@ void Qelv_Camera::AutoFocus(vl::Transform& t) {
 }
 
 void Qelv_Camera::AutoFocus(vl::Transform& t1, vl::Transform& t2) {
-    StartFit(Qelv_GetBounds::MaxBoundsExtent(t1.entity()) + Qelv_GetBounds::MaxBoundsExtent(t2.entity()), 3, 6);
+    StartFit(Qelv_GetBounds::MaxBoundsExtent(t1.entity()) + Qelv_GetBounds::MaxBoundsExtent(t2.entity()), 3,
+             6);
 }
 
 void Qelv_Camera::AutoFocus(vl::Transform& t1, vl::Transform& t2, vl::Transform& t3) {

@@ -149,7 +149,8 @@ private:
     void OccludeRay(vl::Vec3 from);
     vl::Vec3 LineStart(const Qelv_CarController& v) const;
     // The first solid collider between two points that is not part of the vehicle.
-    bool Blocked(const Qelv_CarController& v, vl::Vec3 from, vl::Vec3 to, vl::Vec3* point, vl::Vec3* normal) const;
+    bool Blocked(const Qelv_CarController& v, vl::Vec3 from, vl::Vec3 to, vl::Vec3* point,
+                 vl::Vec3* normal) const;
     void AttachTo(vl::Entity* mount);
     void StartFit(float extent, float seconds, float rate);
     vl::Routine Fit(float extent, float seconds, float rate);

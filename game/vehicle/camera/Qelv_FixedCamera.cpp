@@ -26,7 +26,8 @@ void Qelv_FixedCamera::onLateFrame() {
     const float speed = std::fabs(vehicle->speed);
     distance = vl::distance(own.position(), car.position());
     const float from = distance > maxDistance / 10 ? maximumFOV : 70.0f;
-    camera->targetFieldOfView = vl::math::lerp(from, minimumFOV, vl::math::clamp01(distance * 1.5f / maxDistance));
+    camera->targetFieldOfView =
+        vl::math::lerp(from, minimumFOV, vl::math::clamp01(distance * 1.5f / maxDistance));
     targetPosition = car.position() + car.rotation() * vl::Vec3::forward() * (speed * 0.05f);
     // The camera drifts back along the road as the car comes, as a move in the world.
     own.setPosition(own.position() - car.forward() * (speed / 50.0f * world().clock().deltaTime()));

@@ -13,8 +13,9 @@ void Qelv_HoodCamera::onFirstFrame() {
         joint->setConnectedBody(body);
         return;
     }
-    world().log().error("Hood camera of the " + transform().root().entity().name() +
-                        " has configurable joint with no connected body! Disabling rigid and joint of the camera.");
+    world().log().error(
+        "Hood camera of the " + transform().root().entity().name() +
+        " has configurable joint with no connected body! Disabling rigid and joint of the camera.");
     world().destroy(*joint);
     if (auto* body = get<vl::RigidBody>()) world().destroy(*body);
 }

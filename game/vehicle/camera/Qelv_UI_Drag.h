@@ -7,7 +7,8 @@
 class Qelv_UI_Drag : public Qelv_UIComponent, public vl::ui::PointerHandler {
 public:
     unsigned pointerEvents() const override {
-        return vl::ui::pointerBit(vl::ui::PointerEventType::Drag) | vl::ui::pointerBit(vl::ui::PointerEventType::EndDrag);
+        return vl::ui::pointerBit(vl::ui::PointerEventType::Drag) |
+               vl::ui::pointerBit(vl::ui::PointerEventType::EndDrag);
     }
     void onPointer(const vl::ui::PointerEvent& event) override;
 };

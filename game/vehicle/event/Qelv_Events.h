@@ -1,14 +1,9 @@
 #pragma once
-<<<<<<< HEAD
 // The package's static vehicle events, one hub per world: vehicles, bots, the camera and the
 // HUD announce themselves here, and the scene manager listens. Subscribers run in subscription
 // order; a raise works on the list as it was when the raise began, so a handler that removes
 // itself or another still sees that raise through and misses the next one. Each raiser does
 // nothing outside a world or without subscribers.
-=======
-// The package's static vehicle events, one hub per world: a car spawned, destroyed or in a
-// collision, and a change of the behaviour preset. The vehicle root raises and listens to them.
->>>>>>> main
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 
@@ -52,7 +47,9 @@ public:
     static void Event_OnQelvCameraSpawned(Qelv_Camera* c) { raise(&Qelv_Events::OnQelvCameraSpawned, c); }
     static void Event_OnQelvUISpawned(Qelv_UIManager* u) { raise(&Qelv_Events::OnQelvUISpawned, u); }
     static void Event_OnQelvUIDestroyed(Qelv_UIManager* u) { raise(&Qelv_Events::OnQelvUIDestroyed, u); }
-    static void Event_OnQelvUIInformer(const std::string& text) { raise(&Qelv_Events::OnQelvUIInformer, text); }
+    static void Event_OnQelvUIInformer(const std::string& text) {
+        raise(&Qelv_Events::OnQelvUIInformer, text);
+    }
     static void Event_OnBehaviorChanged() { raise(&Qelv_Events::OnBehaviorChanged); }
     static void Event_OnVehicleChanged() { raise(&Qelv_Events::OnVehicleChanged); }
     static void Event_OnVehicleChangedToVehicle(Qelv_CarController* v) {

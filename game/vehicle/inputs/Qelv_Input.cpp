@@ -29,9 +29,12 @@ std::string boolText(bool v) {
 }
 const char* transmissionName(Qelv_Gearbox::TransmissionType t) {
     switch (t) {
-    case Qelv_Gearbox::TransmissionType::Manual: return "Manual";
-    case Qelv_Gearbox::TransmissionType::Automatic: return "Automatic";
-    case Qelv_Gearbox::TransmissionType::Automatic_DNRP: return "Automatic_DNRP";
+    case Qelv_Gearbox::TransmissionType::Manual:
+        return "Manual";
+    case Qelv_Gearbox::TransmissionType::Automatic:
+        return "Automatic";
+    case Qelv_Gearbox::TransmissionType::Automatic_DNRP:
+        return "Automatic_DNRP";
     }
     return "";
 }
@@ -166,19 +169,44 @@ void Qelv_Input::AttachEvents() {
         if (auto* l = r.Lights()) Inform(std::string(text) + boolText(change(*l)));
     };
     on(hub->OnPressedIndicatorLights, [=](Root& r) {
-        lights(r, [](Qelv_Lights& l) { l.indicatorsAll = !l.indicatorsAll; l.indicatorsLeft = l.indicatorsRight = false; return l.indicatorsAll; }, "Switched All Indicators To ");
+        lights(
+            r,
+            [](Qelv_Lights& l) {
+                l.indicatorsAll = !l.indicatorsAll;
+                l.indicatorsLeft = l.indicatorsRight = false;
+                return l.indicatorsAll;
+            },
+            "Switched All Indicators To ");
     });
     on(hub->OnPressedRightIndicatorLights, [=](Root& r) {
-        lights(r, [](Qelv_Lights& l) { l.indicatorsRight = !l.indicatorsRight; l.indicatorsLeft = l.indicatorsAll = false; return l.indicatorsRight; }, "Switched Right Indicators To ");
+        lights(
+            r,
+            [](Qelv_Lights& l) {
+                l.indicatorsRight = !l.indicatorsRight;
+                l.indicatorsLeft = l.indicatorsAll = false;
+                return l.indicatorsRight;
+            },
+            "Switched Right Indicators To ");
     });
     on(hub->OnPressedLeftIndicatorLights, [=](Root& r) {
-        lights(r, [](Qelv_Lights& l) { l.indicatorsLeft = !l.indicatorsLeft; l.indicatorsRight = l.indicatorsAll = false; return l.indicatorsLeft; }, "Switched Left Indicators To ");
+        lights(
+            r,
+            [](Qelv_Lights& l) {
+                l.indicatorsLeft = !l.indicatorsLeft;
+                l.indicatorsRight = l.indicatorsAll = false;
+                return l.indicatorsLeft;
+            },
+            "Switched Left Indicators To ");
     });
     on(hub->OnPressedHighBeamLights, [=](Root& r) {
-        lights(r, [](Qelv_Lights& l) { return l.highBeamHeadlights = !l.highBeamHeadlights; }, "Switched High Beam Lights To ");
+        lights(
+            r, [](Qelv_Lights& l) { return l.highBeamHeadlights = !l.highBeamHeadlights; },
+            "Switched High Beam Lights To ");
     });
     on(hub->OnPressedLowBeamLights, [=](Root& r) {
-        lights(r, [](Qelv_Lights& l) { return l.lowBeamHeadlights = !l.lowBeamHeadlights; }, "Switched Low Beam Lights To ");
+        lights(
+            r, [](Qelv_Lights& l) { return l.lowBeamHeadlights = !l.lowBeamHeadlights; },
+            "Switched Low Beam Lights To ");
     });
     const auto aid = [this](Root& r, bool Qelv_Stability::*flag, const char* text) {
         if (auto* s = r.Stability()) {
@@ -186,9 +214,12 @@ void Qelv_Input::AttachEvents() {
             Inform(std::string(text) + boolText(s->*flag));
         }
     };
-    on(hub->OnSteeringHelper, [=](Root& r) { aid(r, &Qelv_Stability::steeringHelper, "Switched Steering Helper To "); });
-    on(hub->OnTractionHelper, [=](Root& r) { aid(r, &Qelv_Stability::tractionHelper, "Switched Traction Helper To "); });
-    on(hub->OnAngularDragHelper, [=](Root& r) { aid(r, &Qelv_Stability::angularDragHelper, "Switched Angular Drag Helper To "); });
+    on(hub->OnSteeringHelper,
+       [=](Root& r) { aid(r, &Qelv_Stability::steeringHelper, "Switched Steering Helper To "); });
+    on(hub->OnTractionHelper,
+       [=](Root& r) { aid(r, &Qelv_Stability::tractionHelper, "Switched Traction Helper To "); });
+    on(hub->OnAngularDragHelper,
+       [=](Root& r) { aid(r, &Qelv_Stability::angularDragHelper, "Switched Angular Drag Helper To "); });
     on(hub->OnABS, [=](Root& r) { aid(r, &Qelv_Stability::ABS, "Switched ABS To "); });
     on(hub->OnESP, [=](Root& r) { aid(r, &Qelv_Stability::ESP, "Switched ESP To "); });
     on(hub->OnTCS, [=](Root& r) { aid(r, &Qelv_Stability::TCS, "Switched TCS To "); });

@@ -1,5 +1,4 @@
 #pragma once
-<<<<<<< HEAD
 // A vehicle's input component. While the player may drive the vehicle it follows the input
 // manager's shared record; bots and remote cars hand it their own (OverrideInputs). Every frame
 // it clamps the record's values and, unless told not to, shapes them for the vehicle:
@@ -7,11 +6,6 @@
 // counter-steering, a slip-based steering limit and the speed-dependent steering curve. It
 // also applies the input manager's discrete events (lights, gears, engine, aids, recorder,
 // trailer) while the vehicle is the player's to control.
-=======
-// A vehicle's input component: it follows the input record handed to it (OverrideInputs: bots,
-// remote cars and scripted runs drive the car this way), clamps the values and applies the
-// speed-dependent steering curve.
->>>>>>> main
 #include "game/vehicle/base/Qelv_Component.h"
 #include "game/vehicle/base/Qelv_Subscriptions.h"
 #include "game/vehicle/inputs/Qelv_Inputs.h"

@@ -22,32 +22,84 @@ template <class E, class... A> void raise(E Qelv_InputManager::Events::*event, A
 } // namespace
 
 using H = Qelv_InputManager::Events;
-void Qelv_InputManager::GearShiftUp() { raise(&H::OnGearShiftedUp); }
-void Qelv_InputManager::GearShiftDown() { raise(&H::OnGearShiftedDown); }
-void Qelv_InputManager::GearShiftToN() { raise(&H::OnGearShiftedToN); }
-void Qelv_InputManager::GearShiftTo(int gear) { raise(&H::OnGearShiftedTo, gear); }
-void Qelv_InputManager::ToggleGear(int type) { raise(&H::OnGearToggle, type); }
-void Qelv_InputManager::AutomaticGear(int selector) { raise(&H::OnAutomaticGear, selector); }
-void Qelv_InputManager::ChangeCamera() { raise(&H::OnChangedCamera); }
-void Qelv_InputManager::LookBackCamera(bool held) { raise(&H::OnLookBackCamera, held); }
-void Qelv_InputManager::HoldOrbitCamera(bool held) { raise(&H::OnHoldOrbitCamera, held); }
-void Qelv_InputManager::LowBeamHeadlights() { raise(&H::OnPressedLowBeamLights); }
-void Qelv_InputManager::HighBeamHeadlights() { raise(&H::OnPressedHighBeamLights); }
-void Qelv_InputManager::IndicatorLeftlights() { raise(&H::OnPressedLeftIndicatorLights); }
-void Qelv_InputManager::IndicatorRightlights() { raise(&H::OnPressedRightIndicatorLights); }
-void Qelv_InputManager::Indicatorlights() { raise(&H::OnPressedIndicatorLights); }
-void Qelv_InputManager::StartEngine() { raise(&H::OnStartEngine); }
-void Qelv_InputManager::StopEngine() { raise(&H::OnStopEngine); }
-void Qelv_InputManager::SteeringHelper() { raise(&H::OnSteeringHelper); }
-void Qelv_InputManager::TractionHelper() { raise(&H::OnTractionHelper); }
-void Qelv_InputManager::AngularDragHelper() { raise(&H::OnAngularDragHelper); }
-void Qelv_InputManager::ABS() { raise(&H::OnABS); }
-void Qelv_InputManager::ESP() { raise(&H::OnESP); }
-void Qelv_InputManager::TCS() { raise(&H::OnTCS); }
-void Qelv_InputManager::Record() { raise(&H::OnRecord); }
-void Qelv_InputManager::Replay() { raise(&H::OnReplay); }
-void Qelv_InputManager::TrailDetach() { raise(&H::OnTrailerDetach); }
-void Qelv_InputManager::Options() { raise(&H::OnOptions); }
+void Qelv_InputManager::GearShiftUp() {
+    raise(&H::OnGearShiftedUp);
+}
+void Qelv_InputManager::GearShiftDown() {
+    raise(&H::OnGearShiftedDown);
+}
+void Qelv_InputManager::GearShiftToN() {
+    raise(&H::OnGearShiftedToN);
+}
+void Qelv_InputManager::GearShiftTo(int gear) {
+    raise(&H::OnGearShiftedTo, gear);
+}
+void Qelv_InputManager::ToggleGear(int type) {
+    raise(&H::OnGearToggle, type);
+}
+void Qelv_InputManager::AutomaticGear(int selector) {
+    raise(&H::OnAutomaticGear, selector);
+}
+void Qelv_InputManager::ChangeCamera() {
+    raise(&H::OnChangedCamera);
+}
+void Qelv_InputManager::LookBackCamera(bool held) {
+    raise(&H::OnLookBackCamera, held);
+}
+void Qelv_InputManager::HoldOrbitCamera(bool held) {
+    raise(&H::OnHoldOrbitCamera, held);
+}
+void Qelv_InputManager::LowBeamHeadlights() {
+    raise(&H::OnPressedLowBeamLights);
+}
+void Qelv_InputManager::HighBeamHeadlights() {
+    raise(&H::OnPressedHighBeamLights);
+}
+void Qelv_InputManager::IndicatorLeftlights() {
+    raise(&H::OnPressedLeftIndicatorLights);
+}
+void Qelv_InputManager::IndicatorRightlights() {
+    raise(&H::OnPressedRightIndicatorLights);
+}
+void Qelv_InputManager::Indicatorlights() {
+    raise(&H::OnPressedIndicatorLights);
+}
+void Qelv_InputManager::StartEngine() {
+    raise(&H::OnStartEngine);
+}
+void Qelv_InputManager::StopEngine() {
+    raise(&H::OnStopEngine);
+}
+void Qelv_InputManager::SteeringHelper() {
+    raise(&H::OnSteeringHelper);
+}
+void Qelv_InputManager::TractionHelper() {
+    raise(&H::OnTractionHelper);
+}
+void Qelv_InputManager::AngularDragHelper() {
+    raise(&H::OnAngularDragHelper);
+}
+void Qelv_InputManager::ABS() {
+    raise(&H::OnABS);
+}
+void Qelv_InputManager::ESP() {
+    raise(&H::OnESP);
+}
+void Qelv_InputManager::TCS() {
+    raise(&H::OnTCS);
+}
+void Qelv_InputManager::Record() {
+    raise(&H::OnRecord);
+}
+void Qelv_InputManager::Replay() {
+    raise(&H::OnReplay);
+}
+void Qelv_InputManager::TrailDetach() {
+    raise(&H::OnTrailerDetach);
+}
+void Qelv_InputManager::Options() {
+    raise(&H::OnOptions);
+}
 
 void Qelv_InputManager::onInstanceCreated() {
     inputActionsInstance.reset();
@@ -70,7 +122,8 @@ void Qelv_InputManager::WireActions() {
     auto* set = inputActionsInstance.get();
     const auto onPress = [&](std::size_t map, std::size_t index, auto fn) {
         auto* m = set->map(map);
-        if (auto* a = m ? m->action(index) : nullptr) listen(a->performed, [fn](const vl::ActionContext&) { fn(); });
+        if (auto* a = m ? m->action(index) : nullptr)
+            listen(a->performed, [fn](const vl::ActionContext&) { fn(); });
     };
     const auto onHold = [&](std::size_t map, std::size_t index, void (*fn)(bool)) {
         auto* m = set->map(map);

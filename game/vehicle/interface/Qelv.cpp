@@ -8,17 +8,21 @@
 namespace {
 const char* controllerName(Qelv_Settings::MobileController c) {
     switch (c) {
-    case Qelv_Settings::MobileController::TouchScreen: return "TouchScreen";
-    case Qelv_Settings::MobileController::Gyro: return "Gyro";
-    case Qelv_Settings::MobileController::SteeringWheel: return "SteeringWheel";
-    case Qelv_Settings::MobileController::Joystick: return "Joystick";
+    case Qelv_Settings::MobileController::TouchScreen:
+        return "TouchScreen";
+    case Qelv_Settings::MobileController::Gyro:
+        return "Gyro";
+    case Qelv_Settings::MobileController::SteeringWheel:
+        return "SteeringWheel";
+    case Qelv_Settings::MobileController::Joystick:
+        return "Joystick";
     }
     return "";
 }
 } // namespace
 
 Qelv_CarController* Qelv::SpawnZunq(std::string_view vehicleTemplate, vl::Vec3 position, vl::Quat rotation,
-                                     bool registerAsPlayerVehicle, bool isControllable, bool isEngineRunning) {
+                                    bool registerAsPlayerVehicle, bool isControllable, bool isEngineRunning) {
     auto* world = vl::World::current();
     if (!world) return nullptr;
     auto* e = world->instantiate(vehicleTemplate, position, rotation);
@@ -35,7 +39,8 @@ void Qelv::RegisterPlayerVehicle(Qelv_CarController* vehicle) {
     if (auto* m = vehicle ? Qelv_SceneManager::Instance() : nullptr) m->RegisterPlayer(vehicle);
 }
 void Qelv::RegisterPlayerVehicle(Qelv_CarController* vehicle, bool isControllable) {
-    if (auto* m = vehicle ? Qelv_SceneManager::Instance() : nullptr) m->RegisterPlayer(vehicle, isControllable);
+    if (auto* m = vehicle ? Qelv_SceneManager::Instance() : nullptr)
+        m->RegisterPlayer(vehicle, isControllable);
 }
 void Qelv::RegisterPlayerVehicle(Qelv_CarController* vehicle, bool isControllable, bool engineState) {
     if (auto* m = vehicle ? Qelv_SceneManager::Instance() : nullptr)
@@ -60,7 +65,8 @@ void Qelv::SetMobileController(Qelv_Settings::MobileController controller) {
 }
 
 void Qelv::SetAutomaticGear(Qelv_CarController* vehicle, bool state) {
-    SetAutomaticGear(vehicle, state ? Qelv_Gearbox::TransmissionType::Automatic : Qelv_Gearbox::TransmissionType::Manual);
+    SetAutomaticGear(vehicle, state ? Qelv_Gearbox::TransmissionType::Automatic
+                                    : Qelv_Gearbox::TransmissionType::Manual);
 }
 void Qelv::SetAutomaticGear(Qelv_CarController* vehicle, Qelv_Gearbox::TransmissionType type) {
     if (auto* g = vehicle ? vehicle->Gearbox() : nullptr) g->transmissionType = type;
@@ -85,7 +91,8 @@ void Qelv::Transport(vl::Vec3 position, vl::Quat rotation) {
     if (auto* m = Qelv_SceneManager::Instance()) m->Transport(position, rotation);
 }
 void Qelv::Transport(Qelv_CarController* vehicle, vl::Vec3 position, vl::Quat rotation) {
-    if (auto* m = vehicle ? Qelv_SceneManager::Instance() : nullptr) m->Transport(vehicle, position, rotation);
+    if (auto* m = vehicle ? Qelv_SceneManager::Instance() : nullptr)
+        m->Transport(vehicle, position, rotation);
 }
 void Qelv::Transport(Qelv_CarController* vehicle, vl::Vec3 position, vl::Quat rotation, bool resetVelocity) {
     if (auto* m = vehicle ? Qelv_SceneManager::Instance() : nullptr)

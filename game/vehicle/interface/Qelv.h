@@ -14,8 +14,9 @@ class Qelv {
 public:
     // Builds the vehicle from its template at the pose; null (and a log line) for an unknown
     // template.
-    static Qelv_CarController* SpawnZunq(std::string_view vehicleTemplate, vl::Vec3 position, vl::Quat rotation,
-                                          bool registerAsPlayerVehicle, bool isControllable, bool isEngineRunning);
+    static Qelv_CarController* SpawnZunq(std::string_view vehicleTemplate, vl::Vec3 position,
+                                         vl::Quat rotation, bool registerAsPlayerVehicle, bool isControllable,
+                                         bool isEngineRunning);
     static void RegisterPlayerVehicle(Qelv_CarController* vehicle);
     static void RegisterPlayerVehicle(Qelv_CarController* vehicle, bool isControllable);
     static void RegisterPlayerVehicle(Qelv_CarController* vehicle, bool isControllable, bool engineState);
@@ -31,7 +32,8 @@ public:
     static void ChangeCamera();
     static void Transport(vl::Vec3 position, vl::Quat rotation);
     static void Transport(Qelv_CarController* vehicle, vl::Vec3 position, vl::Quat rotation);
-    static void Transport(Qelv_CarController* vehicle, vl::Vec3 position, vl::Quat rotation, bool resetVelocity);
+    static void Transport(Qelv_CarController* vehicle, vl::Vec3 position, vl::Quat rotation,
+                          bool resetVelocity);
     static void CleanSkidmarks();
     static void CleanSkidmarks(int index);
     static void Repair(Qelv_CarController* vehicle);

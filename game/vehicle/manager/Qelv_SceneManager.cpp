@@ -132,7 +132,8 @@ void Qelv_SceneManager::onCreated() {
         activePlayerCamera = vl::refTo(c);
         // A camera enabled after the player's vehicle registered (a scene builds its car first)
         // follows that vehicle.
-        if (auto* v = activePlayerVehicle.get(); v && c && !c->cameraTarget.playerVehicle.get()) c->SetTarget(v);
+        if (auto* v = activePlayerVehicle.get(); v && c && !c->cameraTarget.playerVehicle.get())
+            c->SetTarget(v);
     });
     listen(hub->OnQelvSpawned, [this](Qelv_CarController* v) { OnSpawned(v); });
     listen(hub->OnQelvAISpawned, [this](Qelv_CarController* v) { Add(v); });
@@ -205,7 +206,8 @@ void Qelv_SceneManager::onPhysicsStep() {
 }
 
 void Qelv_SceneManager::CameraCheck() {
-    if (auto* camera = activeMainCamera.get(); camera && !camera->postProcessing) camera->postProcessing = true;
+    if (auto* camera = activeMainCamera.get(); camera && !camera->postProcessing)
+        camera->postProcessing = true;
 }
 
 void Qelv_SceneManager::InitTerrains() {

@@ -1,5 +1,4 @@
 #pragma once
-<<<<<<< HEAD
 // The vehicle scene manager: the one scene object that knows the local player's vehicle, the
 // active vehicle camera and HUD, and every vehicle of the scene. It applies the settings'
 // physics step at creation, loads the player's input rebinds (and saves each change), probes
@@ -7,10 +6,6 @@
 // stops vehicles on request, and each physics step counts the player car's distance and air
 // time for the running challenge and ticks the "Fly" mission while it is airborne.
 #include "engine/math/Quat.h"
-=======
-// The vehicle scene manager: keeps a record of each of the scene's active terrains (its
-// collider and its number of ground layers) so that a wheel can tell which terrain it hit.
->>>>>>> main
 #include "engine/physics/Terrain.h"
 #include "game/vehicle/base/Qelv_Singleton.h"
 
@@ -29,7 +24,7 @@ class Qelv_SceneManager : public Qelv_Singleton<Qelv_SceneManager> {
 public:
     struct Terrains {
         vl::Ref<vl::Terrain> terrain;
-        vl::TerrainMapPtr mTerrainData;                  // null for a terrain without data
+        vl::TerrainMapPtr mTerrainData;                     // null for a terrain without data
         vl::HeightfieldCollider* terrainCollider = nullptr; // the collider a wheel's hit is matched to
         int alphamapWidth = 0, alphamapHeight = 0;
         std::vector<std::vector<std::vector<float>>> mSplatmapData; // [y][x][layer]

@@ -1,11 +1,7 @@
 #pragma once
-<<<<<<< HEAD
 // The vehicle's exterior camera mounts: the hood and wheel mounts among the vehicle part's
 // descendants (inactive ones included), cached once found. It takes its place in the
 // vehicle's add-on holder.
-=======
-// The vehicle's exterior camera mounts: registers itself in the vehicle's add-on holder.
->>>>>>> main
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_HoodCamera;

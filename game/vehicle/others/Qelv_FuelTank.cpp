@@ -16,7 +16,8 @@ bool Qelv_FuelTank::RegisterSlot(Qelv_CarController& root) {
 }
 
 void Qelv_FuelTank::Refill(float amountOfFuel) {
-    fuelTankCapacity = std::min(fuelTankCapacity + world().clock().deltaTime() * amountOfFuel, fuelTankCapacityDefault);
+    fuelTankCapacity =
+        std::min(fuelTankCapacity + world().clock().deltaTime() * amountOfFuel, fuelTankCapacityDefault);
 }
 
 void Qelv_FuelTank::VehicleFrame() {

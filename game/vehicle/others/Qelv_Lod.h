@@ -1,13 +1,8 @@
 #pragma once
-<<<<<<< HEAD
 // The vehicle's level of detail: by the distance to the scene's main camera it switches the
 // costly features off, in four levels (bounds 50, 60 and 75 m times LODFactor): level 0 has
 // everything; level 1 drops wheel alignment and skidmarks, lights, aerodynamics, stability,
 // damage, particles and wheel blur; level 2 and up also drop the audio.
-=======
-// The vehicle's level of detail: registers itself as the vehicle root's level-of-detail
-// component.
->>>>>>> main
 #include "game/vehicle/base/Qelv_Component.h"
 
 #include <vector>

@@ -1,11 +1,6 @@
 #pragma once
-<<<<<<< HEAD
 // The vehicle's recorder add-on as the input events see it: record and replay toggles and
 // their states. It keeps no recording of its own; it takes its place in the add-on holder.
-=======
-// The vehicle's recorder, which records and replays its drive: registers itself in the
-// vehicle's add-on holder.
->>>>>>> main
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_Recorder : public Qelv_Component {

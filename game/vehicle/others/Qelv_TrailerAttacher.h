@@ -1,10 +1,6 @@
 #pragma once
-<<<<<<< HEAD
 // The vehicle's trailer hitch as the input events see it: whether a trailer hangs on it and
 // the detach operation. It takes its place in the vehicle's add-on holder.
-=======
-// The vehicle's trailer hitch: registers itself in the vehicle's add-on holder.
->>>>>>> main
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_TrailerAttacher : public Qelv_Component {
