@@ -5,7 +5,6 @@
 #include "GameOptions.h"
 #include "GameServices.h"
 #include "GameSetup.h"
-#include "PlayerDriving.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackends.h"
 #include "engine/desktop/OpenAlAudio.h"
@@ -13,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSettings.h"
 #include "engine/store/UserDataDir.h"
-#include "game/content/FlatTestScene.h"
+#include "game/content/DriveScene.h"
 
 #include <chrono>
 #include <csignal>
@@ -89,12 +88,11 @@ int main(int argc, char** argv) {
         }
     }
     const bool windowed = desktop != nullptr;
-    vl::app::PlayerDriving::install(world);
-
-    // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the flat driving ground
-    // stays reachable by name. The game starts at sign-in.
+    // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the drive scene (the
+    // player's car on the flat ground, driven by the input manager and followed by the vehicle
+    // camera) stays reachable by name. The game starts at sign-in.
     vl::app::installGame(world, vl::userDataDir().string());
-    FlatTestScene::Register(world);
+    DriveScene::Register(world);
     world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
