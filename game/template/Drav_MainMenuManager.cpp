@@ -1,9 +1,9 @@
 #include "game/template/Drav_MainMenuManager.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Widgets.h"
 #include "game/baglanti/PlayerInfos.h"
 #include "game/baglanti/Qorn.h"
-#include "engine/ui/Widgets.h"
 
 Drav_MainMenuManager* Drav_MainMenuManager::Instance() {
     vl::World* world = vl::World::current();

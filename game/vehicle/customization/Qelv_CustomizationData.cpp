@@ -13,6 +13,6 @@ Qelv_CustomizationData::Qelv_CustomizationData(
       suspensionDamperRear(suspensionDamperRear), suspensionTargetFront(suspensionTargetFront),
       suspensionTargetRear(suspensionTargetRear), cambersFront(cambersFront), cambersRear(cambersRear),
       gearShiftingThreshold(gearShiftingThreshold), clutchThreshold(clutchThreshold),
-      counterSteering(counterSteering), steeringLimiter(steeringLimiter), ABS(ABS), ESP(ESP), TCS(TCS), SH(SH),
-      NOS(NOS), revLimiter(revLimiter), automaticTransmission(automaticTransmission),
+      counterSteering(counterSteering), steeringLimiter(steeringLimiter), ABS(ABS), ESP(ESP), TCS(TCS),
+      SH(SH), NOS(NOS), revLimiter(revLimiter), automaticTransmission(automaticTransmission),
       headlightColor(headlightColor), wheelSmokeColor(wheelSmokeColor) {}

@@ -34,17 +34,18 @@ public:
 
     Qelv_CustomizationData() = default;
     // All 24 values, in the order the garage's tools pass them.
-    Qelv_CustomizationData(bool initialized, bool counterSteering, bool steeringLimiter, bool ABS, bool ESP, bool TCS,
-                           bool SH, float suspensionDistanceFront, float suspensionDistanceRear,
+    Qelv_CustomizationData(bool initialized, bool counterSteering, bool steeringLimiter, bool ABS, bool ESP,
+                           bool TCS, bool SH, float suspensionDistanceFront, float suspensionDistanceRear,
                            float suspensionSpringForceFront, float suspensionSpringForceRear,
-                           float suspensionDamperFront, float suspensionDamperRear, float suspensionTargetFront,
-                           float suspensionTargetRear, float cambersFront, float cambersRear,
-                           float gearShiftingThreshold, float clutchThreshold, bool NOS, bool revLimiter,
-                           bool automaticTransmission, vl::Color headlightColor, vl::Color wheelSmokeColor);
+                           float suspensionDamperFront, float suspensionDamperRear,
+                           float suspensionTargetFront, float suspensionTargetRear, float cambersFront,
+                           float cambersRear, float gearShiftingThreshold, float clutchThreshold, bool NOS,
+                           bool revLimiter, bool automaticTransmission, vl::Color headlightColor,
+                           vl::Color wheelSmokeColor);
 };
 
 VL_JSON_RECORD(Qelv_CustomizationData, initialized, suspensionDistanceFront, suspensionDistanceRear,
-               suspensionSpringForceFront, suspensionSpringForceRear, suspensionDamperFront, suspensionDamperRear,
-               suspensionTargetFront, suspensionTargetRear, cambersFront, cambersRear, gearShiftingThreshold,
-               clutchThreshold, counterSteering, steeringLimiter, ABS, ESP, TCS, SH, NOS, revLimiter,
-               automaticTransmission, headlightColor, wheelSmokeColor)
+               suspensionSpringForceFront, suspensionSpringForceRear, suspensionDamperFront,
+               suspensionDamperRear, suspensionTargetFront, suspensionTargetRear, cambersFront, cambersRear,
+               gearShiftingThreshold, clutchThreshold, counterSteering, steeringLimiter, ABS, ESP, TCS, SH,
+               NOS, revLimiter, automaticTransmission, headlightColor, wheelSmokeColor)

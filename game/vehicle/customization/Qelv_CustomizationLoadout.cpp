@@ -54,8 +54,8 @@ bool Qelv_CustomizationLoadout::Bound() {
         changed |= bounded != *level;
         *level = bounded;
     }
-    for (int* index :
-         {&spoiler, &siren, &wheel, &decalIndexFront, &decalIndexBack, &decalIndexLeft, &decalIndexRight, &neonIndex}) {
+    for (int* index : {&spoiler, &siren, &wheel, &decalIndexFront, &decalIndexBack, &decalIndexLeft,
+                       &decalIndexRight, &neonIndex}) {
         if (*index < -1) {
             *index = -1;
             changed = true;

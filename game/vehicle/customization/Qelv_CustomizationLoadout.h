@@ -63,6 +63,6 @@ public:
     bool Bound();
 };
 
-VL_JSON_RECORD(Qelv_CustomizationLoadout, paint, spoiler, siren, wheel, engineLevel, handlingLevel, brakeLevel,
-               speedLevel, decalIndexFront, decalIndexBack, decalIndexLeft, decalIndexRight, neonIndex,
-               customizationData)
+VL_JSON_RECORD(Qelv_CustomizationLoadout, paint, spoiler, siren, wheel, engineLevel, handlingLevel,
+               brakeLevel, speedLevel, decalIndexFront, decalIndexBack, decalIndexLeft, decalIndexRight,
+               neonIndex, customizationData)

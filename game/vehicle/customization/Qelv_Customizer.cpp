@@ -100,7 +100,8 @@ void Qelv_Customizer::Load() {
     if (object && object->view() && !object->isMine()) return;
     auto& settings = world().settings();
     if (!settings.has(saveFileName)) return;
-    auto parsed = Qelv_CustomizationLoadout::FromJson(settings.getString(saveFileName), &world().log(), saveFileName);
+    auto parsed =
+        Qelv_CustomizationLoadout::FromJson(settings.getString(saveFileName), &world().log(), saveFileName);
     if (!parsed) {
         world().log().error("Saved loadout of " + saveFileName + " could not be read (" + parsed.error() +
                             "); the loadout stays as it was.");
@@ -161,7 +162,8 @@ void Qelv_Customizer::SaveNow() {
     const std::string json = loadout->ToJson();
     // The same text again is not written again.
     if (!(world().settings().has(saveFileName) && world().settings().getString(saveFileName) == json))
-        if (auto* holder = Qorn::Wyl(); holder && holder->OF) holder->OF->ArabaCustomizeVerisiniKaydet(saveFileName, json);
+        if (auto* holder = Qorn::Wyl(); holder && holder->OF)
+            holder->OF->ArabaCustomizeVerisiniKaydet(saveFileName, json);
     if (auto* decals = DecalManager()) decals->VerileirBackendVePrefeKaydet();
 }
 
@@ -263,7 +265,8 @@ void Qelv_Customizer::ReadLooks(vl::net::NetStream& s) {
     }
     const bool allFinite = std::all_of(floats, floats + fi, [](float v) { return std::isfinite(v); });
     if (!allFinite) {
-        world().log().warning("Looks of " + saveFileName + " came with a value that is not a number; dropped.");
+        world().log().warning("Looks of " + saveFileName +
+                              " came with a value that is not a number; dropped.");
         return;
     }
     auto* l = GetLoadout();

@@ -9,6 +9,7 @@ Qelv_ChangableWheels* Qelv_ChangableWheels::Instance() {
 
 std::shared_ptr<vl::Mesh> Qelv_ChangableWheels::WheelMesh(int i) const {
     vl::World* world = vl::World::current();
-    if (!world || i < 0 || static_cast<std::size_t>(i) >= wheels.size() || wheels[i].wheel.empty()) return nullptr;
+    if (!world || i < 0 || static_cast<std::size_t>(i) >= wheels.size() || wheels[i].wheel.empty())
+        return nullptr;
     return vl::RenderLibrary::of(*world).mesh(wheels[i].wheel);
 }

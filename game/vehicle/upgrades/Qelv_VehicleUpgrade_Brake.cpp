@@ -12,14 +12,16 @@
 bool Qelv_VehicleUpgrade_Brake::TargetPresent() {
     auto* root = CarController();
     if (root && (root->AxleManager() && !root->AxleManager()->Axles().empty())) return true;
-    world().log().error("Axles couldn't found in your vehicle. Qelv_VehicleUpgrade_Brake needs it to upgrade the brake level.");
+    world().log().error("Axles couldn't found in your vehicle. Qelv_VehicleUpgrade_Brake needs it to upgrade "
+                        "the brake level.");
     setEnabled(false);
     return false;
 }
 
 float Qelv_VehicleUpgrade_Brake::Current() {
     auto* root = CarController();
-    return root->FrontAxle() ? root->FrontAxle()->maxBrakeTorque : root->AxleManager()->Axles().front()->maxBrakeTorque;
+    return root->FrontAxle() ? root->FrontAxle()->maxBrakeTorque
+                             : root->AxleManager()->Axles().front()->maxBrakeTorque;
 }
 
 void Qelv_VehicleUpgrade_Brake::Write(float value) {

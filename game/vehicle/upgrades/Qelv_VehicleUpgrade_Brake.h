@@ -1,5 +1,6 @@
 #pragma once
-// The brake upgrade: raises every axle's maximum brake torque with its level, up to efficiency × the car's own.
+// The brake upgrade: raises every axle's maximum brake torque with its level, up to efficiency × the car's
+// own.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_VehicleUpgrade_Brake : public Qelv_Component {

@@ -12,7 +12,8 @@
 bool Qelv_VehicleUpgrade_Engine::TargetPresent() {
     auto* root = CarController();
     if (root && (root->Engine() != nullptr)) return true;
-    world().log().error("Engine couldn't found in the vehicle. Qelv_VehicleUpgrade_Engine needs it to upgrade the engine level");
+    world().log().error("Engine couldn't found in the vehicle. Qelv_VehicleUpgrade_Engine needs it to "
+                        "upgrade the engine level");
     setEnabled(false);
     return false;
 }

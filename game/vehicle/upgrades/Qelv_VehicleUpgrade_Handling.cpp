@@ -12,7 +12,8 @@
 bool Qelv_VehicleUpgrade_Handling::TargetPresent() {
     auto* root = CarController();
     if (root && (root->Stability() != nullptr)) return true;
-    world().log().error("Stability component couldn't found in the vehicle. Qelv_VehicleUpgrade_Handling needs it to upgrade handling.");
+    world().log().error("Stability component couldn't found in the vehicle. Qelv_VehicleUpgrade_Handling "
+                        "needs it to upgrade handling.");
     setEnabled(false);
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The handling upgrade: raises the stability aids' traction helper strength with its level, up to efficiency × the car's own.
+// The handling upgrade: raises the stability aids' traction helper strength with its level, up to efficiency
+// × the car's own.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_VehicleUpgrade_Handling : public Qelv_Component {

@@ -12,7 +12,8 @@
 bool Qelv_VehicleUpgrade_Speed::TargetPresent() {
     auto* root = CarController();
     if (root && (root->Differential() != nullptr)) return true;
-    world().log().error("Differential couldn't found in the vehicle. Qelv_VehicleUpgrade_Speed needs it to upgrade the speed level");
+    world().log().error("Differential couldn't found in the vehicle. Qelv_VehicleUpgrade_Speed needs it to "
+                        "upgrade the speed level");
     setEnabled(false);
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The speed upgrade: lowers the final drive ratio with its level, down to (1 − 0.4 × (efficiency − 1)) × the car's own, trading wheel torque for top speed.
+// The speed upgrade: lowers the final drive ratio with its level, down to (1 − 0.4 × (efficiency − 1)) × the
+// car's own, trading wheel torque for top speed.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_VehicleUpgrade_Speed : public Qelv_Component {

@@ -34,9 +34,11 @@ void Qelv_VehicleUpgrade_CustomizationManager::CaptureInto(Qelv_CustomizationDat
         auto* wheel = wc ? wc->WheelCollider() : nullptr;
         if (!wheel) continue;
         (front ? r.cambersFront : r.cambersRear) = wc->camber;
-        (front ? r.suspensionTargetFront : r.suspensionTargetRear) = 1 - wheel->suspensionSpring().targetPosition;
+        (front ? r.suspensionTargetFront : r.suspensionTargetRear) =
+            1 - wheel->suspensionSpring().targetPosition;
         (front ? r.suspensionDistanceFront : r.suspensionDistanceRear) = wheel->suspensionDistance();
-        (front ? r.suspensionSpringForceFront : r.suspensionSpringForceRear) = wheel->suspensionSpring().spring;
+        (front ? r.suspensionSpringForceFront : r.suspensionSpringForceRear) =
+            wheel->suspensionSpring().spring;
         (front ? r.suspensionDamperFront : r.suspensionDamperRear) = wheel->suspensionSpring().damper;
     }
     auto* root = CarController();
@@ -50,7 +52,8 @@ void Qelv_VehicleUpgrade_CustomizationManager::CaptureInto(Qelv_CustomizationDat
     if (auto* particles = root ? root->Particles() : nullptr)
         for (auto& entry : particles->wheelParticles)
             if (!entry.allWheelParticles.empty())
-                if (auto* system = entry.allWheelParticles.front().get()) r.wheelSmokeColor = system->startColor;
+                if (auto* system = entry.allWheelParticles.front().get())
+                    r.wheelSmokeColor = system->startColor;
     r.initialized = true;
 }
 
@@ -159,7 +162,8 @@ void Qelv_VehicleUpgrade_CustomizationManager::SetSpring(bool front, float v, bo
     if (damper)
         (front ? customizationData->suspensionDamperFront : customizationData->suspensionDamperRear) = v;
     else
-        (front ? customizationData->suspensionSpringForceFront : customizationData->suspensionSpringForceRear) = v;
+        (front ? customizationData->suspensionSpringForceFront
+               : customizationData->suspensionSpringForceRear) = v;
     RefreshAndSave();
 }
 
@@ -204,7 +208,8 @@ void Qelv_VehicleUpgrade_CustomizationManager::Restore() {
     const Qelv_CustomizationData defaults = *customizationDataDefault;
     ApplyAll(defaults);
     if (auto* loadout = Loadout()) {
-        if (!loadout->customizationData) loadout->customizationData = std::make_shared<Qelv_CustomizationData>();
+        if (!loadout->customizationData)
+            loadout->customizationData = std::make_shared<Qelv_CustomizationData>();
         customizationData = loadout->customizationData;
         if (!customizationData->initialized) CaptureInto(*customizationData);
     }

@@ -14,7 +14,8 @@ class Qelv_Axle;
 class Qelv_VehicleUpgrade_CustomizationManager : public Qelv_UpgradeComponent {
 public:
     std::shared_ptr<Qelv_CustomizationData> customizationData = std::make_shared<Qelv_CustomizationData>();
-    std::shared_ptr<Qelv_CustomizationData> customizationDataDefault = std::make_shared<Qelv_CustomizationData>();
+    std::shared_ptr<Qelv_CustomizationData> customizationDataDefault =
+        std::make_shared<Qelv_CustomizationData>();
 
     // Starts the routine that, at the end of this frame, captures the defaults, takes the
     // loadout's record and applies it through the twelve setters.

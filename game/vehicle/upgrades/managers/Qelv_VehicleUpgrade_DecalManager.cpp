@@ -50,13 +50,14 @@ std::string Qelv_VehicleUpgrade_DecalManager::JoinFloats(const float* values, in
     return out;
 }
 
-std::optional<std::vector<float>> Qelv_VehicleUpgrade_DecalManager::SplitFloats(const std::string& text, int count) {
+std::optional<std::vector<float>> Qelv_VehicleUpgrade_DecalManager::SplitFloats(const std::string& text,
+                                                                                int count) {
     std::vector<float> out;
     std::size_t start = 0;
     while (true) {
         const std::size_t bar = text.find('|', start);
-        const auto field = std::string_view(text).substr(start, bar == std::string::npos ? std::string::npos
-                                                                                         : bar - start);
+        const auto field =
+            std::string_view(text).substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         const auto v = vl::parseFloat(field);
         if (!v || !std::isfinite(*v)) return std::nullopt;
         out.push_back(*v);
@@ -69,21 +70,31 @@ std::optional<std::vector<float>> Qelv_VehicleUpgrade_DecalManager::SplitFloats(
 
 Qelv_VehicleUpgrade_Decal* Qelv_VehicleUpgrade_DecalManager::DecalOf(int location) {
     switch (location) {
-    case 0: return decalFront.get();
-    case 1: return decalBack.get();
-    case 2: return decalLeft.get();
-    case 3: return decalRight.get();
-    default: return nullptr;
+    case 0:
+        return decalFront.get();
+    case 1:
+        return decalBack.get();
+    case 2:
+        return decalLeft.get();
+    case 3:
+        return decalRight.get();
+    default:
+        return nullptr;
     }
 }
 
 int Qelv_VehicleUpgrade_DecalManager::IndexAt(int location) const {
     switch (location) {
-    case 0: return index_decalFront;
-    case 1: return index_decalBack;
-    case 2: return index_decalLeft;
-    case 3: return index_decalRight;
-    default: return -1;
+    case 0:
+        return index_decalFront;
+    case 1:
+        return index_decalBack;
+    case 2:
+        return index_decalLeft;
+    case 3:
+        return index_decalRight;
+    default:
+        return -1;
     }
 }
 
@@ -138,7 +149,10 @@ void Qelv_VehicleUpgrade_DecalManager::ApplyDecals(bool restorePlacements) {
     drav_MainMenuManager = vl::refTo(Drav_MainMenuManager::Instance());
     auto* hub = drav_MainMenuManager.get();
     for (int l = 0; l < LocationCount; ++l) {
-        int* index = l == 0 ? &index_decalFront : l == 1 ? &index_decalBack : l == 2 ? &index_decalLeft : &index_decalRight;
+        int* index = l == 0   ? &index_decalFront
+                     : l == 1 ? &index_decalBack
+                     : l == 2 ? &index_decalLeft
+                              : &index_decalRight;
         if (*index != -1 && !IndexUsable(*index, decals.size(), "Decal")) *index = -1;
         const bool worn = *index != -1;
         if (worn) {
@@ -164,8 +178,10 @@ void Qelv_VehicleUpgrade_DecalManager::UpgradeWithoutSave(int location, std::sha
     }
     const int index = FindMaterialIndex(m);
     if (decal) decal->SetDecal(std::move(m));
-    (location == 0 ? index_decalFront : location == 1 ? index_decalBack : location == 2 ? index_decalLeft
-                                                                                         : index_decalRight) = index;
+    (location == 0   ? index_decalFront
+     : location == 1 ? index_decalBack
+     : location == 2 ? index_decalLeft
+                     : index_decalRight) = index;
     ShowHolder(location, true);
 }
 
@@ -200,7 +216,9 @@ void Qelv_VehicleUpgrade_DecalManager::SaveKey(const std::string& suffix, const 
     const std::string car = CarKey();
     // A value the store already holds is not written again (the cloud got it with the first
     // write, or gets it from the queue of unsent writes).
-    if (world().settings().has(car + "_" + suffix) && world().settings().getString(car + "_" + suffix) == value) return;
+    if (world().settings().has(car + "_" + suffix) &&
+        world().settings().getString(car + "_" + suffix) == value)
+        return;
     auto* holder = Qorn::Wyl();
     if (holder && holder->OF) holder->OF->StickerVerisiniKaydetWithCarNo(suffix, value, car);
 }
@@ -247,8 +265,9 @@ std::optional<std::vector<float>> readKey(vl::World& world, const std::string& c
     const std::string key = car + "_" + suffix + std::to_string(i);
     if (!world.settings().has(key)) return std::nullopt;
     auto values = Qelv_VehicleUpgrade_DecalManager::SplitFloats(world.settings().getString(key), count);
-    if (!values) world.log().warning("Sticker key " + key + " does not hold " + std::to_string(count) +
-                                     " numbers; it is skipped.");
+    if (!values)
+        world.log().warning("Sticker key " + key + " does not hold " + std::to_string(count) +
+                            " numbers; it is skipped.");
     return values;
 }
 } // namespace
@@ -268,7 +287,8 @@ void Qelv_VehicleUpgrade_DecalManager::LocalPrefsVerileriniYaz() {
         }
         if (auto v = readKey(world(), car, kScale, i, 3); v && i < stickerTutucuScales.size()) {
             stickerTutucuScales[i] = {(*v)[0], (*v)[1], (*v)[2]};
-            if (holder && !isZero(stickerTutucuScales[i])) holder->transform().setLocalScale(stickerTutucuScales[i]);
+            if (holder && !isZero(stickerTutucuScales[i]))
+                holder->transform().setLocalScale(stickerTutucuScales[i]);
         }
         if (auto v = readKey(world(), car, kSpin, i, 4); v && i < stickerRots.size()) {
             const vl::Quat q{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
@@ -318,7 +338,8 @@ Qelv_VehicleUpgrade_DecalManager::ParseStickerDataList(const std::string& json) 
     auto parsed = vl::fromJson<StickerDataList>(json);
     if (!parsed) return parsed;
     if (parsed.value().Stickers.size() > static_cast<std::size_t>(LocationCount))
-        return vl::Result<StickerDataList>::failure("more than " + std::to_string(LocationCount) + " stickers");
+        return vl::Result<StickerDataList>::failure("more than " + std::to_string(LocationCount) +
+                                                    " stickers");
     return parsed;
 }
 
@@ -326,10 +347,11 @@ void Qelv_VehicleUpgrade_DecalManager::ApplyStickerDataList(const StickerDataLis
     std::size_t read = 0;
     for (const StickerData& d : list.Stickers) {
         if (++read > static_cast<std::size_t>(LocationCount)) break;
-        vl::Entity* holder = d.StickerTutucuNo >= 0 && d.StickerTutucuNo < LocationCount ? Holder(d.StickerTutucuNo)
-                                                                                         : nullptr;
+        vl::Entity* holder =
+            d.StickerTutucuNo >= 0 && d.StickerTutucuNo < LocationCount ? Holder(d.StickerTutucuNo) : nullptr;
         if (!holder) {
-            world().log().warning("Sticker holder " + std::to_string(d.StickerTutucuNo) + " is not on this car.");
+            world().log().warning("Sticker holder " + std::to_string(d.StickerTutucuNo) +
+                                  " is not on this car.");
             continue;
         }
         if (!finite(d.Pos) || !finite(d.Rot) || !finite(d.Scale) || !finite(d.SingleRot)) {

@@ -37,8 +37,9 @@ void Qelv_VehicleUpgrade_PaintManager::Initialize() {
     defaultColors.clear();
     for (auto& p : paints) {
         auto* painter = p.get();
-        defaultColors.push_back(painter && painter->paintMaterial ? painter->paintMaterial->getColor(painter->id)
-                                                                   : vl::Color::white());
+        defaultColors.push_back(painter && painter->paintMaterial
+                                    ? painter->paintMaterial->getColor(painter->id)
+                                    : vl::Color::white());
     }
 }
 
@@ -63,7 +64,8 @@ void Qelv_VehicleUpgrade_PaintManager::PaintWithoutSave(vl::Color c) {
     auto* customizer = root ? root->Customizer() : nullptr;
     auto* spoilers = customizer ? customizer->SpoilerManager() : nullptr;
     auto* loadout = customizer ? customizer->GetLoadout() : nullptr;
-    if (spoilers && loadout && Qelv_CustomizationLoadout::IsPainted(loadout->paint)) spoilers->Paint(loadout->paint);
+    if (spoilers && loadout && Qelv_CustomizationLoadout::IsPainted(loadout->paint))
+        spoilers->Paint(loadout->paint);
 }
 
 void Qelv_VehicleUpgrade_PaintManager::Restore() {

@@ -1,7 +1,7 @@
 #include "game/vehicle/upgrades/managers/Qelv_VehicleUpgrade_SpoilerManager.h"
 
-#include "game/vehicle/customization/Qelv_CustomizationLoadout.h"
 #include "engine/render/Renderer.h"
+#include "game/vehicle/customization/Qelv_CustomizationLoadout.h"
 #include "game/vehicle/upgrades/Qelv_VehicleUpgrade_Spoiler.h"
 
 void Qelv_VehicleUpgrade_SpoilerManager::GetAllSpoilers() {
@@ -35,7 +35,8 @@ void Qelv_VehicleUpgrade_SpoilerManager::UpgradeWithoutSave(int index) {
     if (!s) return;
     s->entity().setActive(true);
     auto* loadout = Loadout();
-    if (loadout && Qelv_CustomizationLoadout::IsPainted(loadout->paint) && s->bodyRenderer) Paint(loadout->paint);
+    if (loadout && Qelv_CustomizationLoadout::IsPainted(loadout->paint) && s->bodyRenderer)
+        Paint(loadout->paint);
 }
 
 void Qelv_VehicleUpgrade_SpoilerManager::Upgrade(int index) {

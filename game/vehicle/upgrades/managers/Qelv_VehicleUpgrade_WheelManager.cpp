@@ -51,7 +51,8 @@ bool Qelv_VehicleUpgrade_WheelManager::Apply(int index) {
     auto* table = Qelv_ChangableWheels::Instance();
     auto mesh = table ? table->WheelMesh(index) : nullptr;
     if (!mesh) {
-        world().log().error("Qelv_ChangableWheels doesn't have that wheelIndex numbered " + std::to_string(index));
+        world().log().error("Qelv_ChangableWheels doesn't have that wheelIndex numbered " +
+                            std::to_string(index));
         wheelIndex = -1;
         return false;
     }
