@@ -1,9 +1,11 @@
 #pragma once
 // A result that any thread completes and a task awaits. The awaiting coroutine resumes on
 // the main thread of the world it was suspended in (through that world's main-thread queue),
-// never on the completing thread. It ends once: succeeded, failed or cancelled; the first
-// completion wins and later ones are ignored. Completion callbacks run on the completing thread.
+// never on the completing thread, and never once the spawned task it belongs to was stopped.
+// It ends once: succeeded, failed or cancelled; the first completion wins and later ones are
+// ignored. Completion callbacks run on the completing thread.
 #include "engine/time/MainThreadQueue.h"
+#include "engine/time/TaskContext.h"
 
 #include <coroutine>
 #include <exception>
@@ -46,8 +48,15 @@ template <class T = Unit> class Deferred {
         std::coroutine_handle<> waiter;
         std::weak_ptr<MainThreadQueue> queue;
         bool viaQueue = false;
+        TaskStopFlag stop; // of the spawned task that waits
         std::vector<std::function<void(const Deferred&)>> callbacks;
     };
+    // Resumes the waiter, unless its task was stopped meanwhile.
+    static void resumeWaiter(std::coroutine_handle<> h, const TaskStopFlag& stop) {
+        if (!h || TaskContext::stopped(stop)) return;
+        TaskContext::Scope context(stop);
+        h.resume();
+    }
 
 public:
     Deferred() : state_(std::make_shared<State>()) {}
@@ -117,6 +126,7 @@ public:
             auto q = MainThreadQueue::current();
             state->viaQueue = static_cast<bool>(q);
             state->queue = q;
+            state->stop = TaskContext::current();
             return true;
         }
         T await_resume() {
@@ -167,18 +177,20 @@ private:
 
     void wake() {
         std::coroutine_handle<> resumeNow;
+        TaskStopFlag stop;
         {
             std::lock_guard lock(state_->mutex);
             if (!state_->waiter) return;
             if (auto q = state_->queue.lock()) {
                 q->post([s = state_] {
                     std::coroutine_handle<> h;
+                    TaskStopFlag stop;
                     {
                         std::lock_guard lock(s->mutex);
-                        h = s->waiter;
-                        s->waiter = {};
+                        h = std::exchange(s->waiter, {});
+                        stop = s->stop;
                     }
-                    if (h) h.resume();
+                    resumeWaiter(h, stop);
                 });
                 return;
             }
@@ -188,10 +200,10 @@ private:
                 return;
             }
             // Awaited outside any world: resume where it completes.
-            resumeNow = state_->waiter;
-            state_->waiter = {};
+            resumeNow = std::exchange(state_->waiter, {});
+            stop = state_->stop;
         }
-        if (resumeNow) resumeNow.resume();
+        resumeWaiter(resumeNow, stop);
     }
     std::shared_ptr<State> state_;
 };

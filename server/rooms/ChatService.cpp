@@ -110,6 +110,7 @@ void ChatService::on(Peer& peer, ChatPrivate& m) { sendPrivate(peer, m); }
 void ChatService::on(Peer& peer, ChatAddFriends& m) { addFriends(peer, m.users); }
 void ChatService::on(Peer& peer, ChatRemoveFriends& m) { removeFriends(peer, m.users); }
 void ChatService::on(Peer& peer, ChatSetStatus& m) { setStatus(peer, m); }
+void ChatService::on(Peer& peer, ChatSetProperties& m) { setProperties(peer, m); }
 // clang-format on
 
 void ChatService::subscribe(Peer& peer, const ChatSubscribe& m) {
@@ -130,12 +131,19 @@ void ChatService::subscribe(Peer& peer, const ChatSubscribe& m) {
                 send_(p, joined);
         }
         members.insert(peer.id);
-        ChatSubscribed reply{name, {}};
-        auto it = history_.find(name);
-        if (it != history_.end() && m.history > 0) {
-            std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(m.history), it->second.size());
-            reply.history.assign(it->second.end() - static_cast<std::ptrdiff_t>(n), it->second.end());
+        ChatSubscribed reply{name, {}, {}, channels_[name].properties};
+        if (auto it = history_.find(name); it != history_.end()) {
+            const auto& lines = it->second;
+            if (m.lastMessageId >= 0) {
+                for (const auto& line : lines)
+                    if (line.id > m.lastMessageId) reply.history.push_back(line);
+            } else if (m.history > 0) {
+                std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(m.history), lines.size());
+                reply.history.assign(lines.end() - static_cast<std::ptrdiff_t>(n), lines.end());
+            }
         }
+        for (const auto& [user, p] : users_)
+            if (members.count(p->id)) reply.users.push_back(user);
         send_(peer.id, reply);
     }
 }
@@ -152,6 +160,7 @@ void ChatService::dropSubscriber(const std::string& channel, PeerId peer, const 
     auto it = subscribers_.find(channel);
     if (it == subscribers_.end()) return;
     it->second.erase(peer);
+    if (auto state = channels_.find(channel); state != channels_.end()) state->second.users.erase(userId);
     Message left = ChatUserLeft{channel, userId};
     for (PeerId p : it->second)
         send_(p, left);
@@ -160,6 +169,7 @@ void ChatService::dropSubscriber(const std::string& channel, PeerId peer, const 
     if (it->second.empty()) {
         subscribers_.erase(it);
         forgetHistory(channel);
+        channels_.erase(channel);
     }
 }
 
@@ -169,7 +179,7 @@ void ChatService::publish(Peer& peer, const ChatPublish& m) {
               OpFailed{Op::Chat, NetError::NotAllowed, "publish to a channel you are not subscribed to"});
         return;
     }
-    ChatLine line{peer.userId, m.text};
+    ChatLine line{peer.userId, m.text, ++channels_[m.channel].lastId};
     keep(history_[m.channel], line);
     Message out = ChatMessage{m.channel, line};
     for (PeerId p : subscribers_[m.channel])
@@ -269,8 +279,34 @@ void ChatService::removeFriends(Peer& peer, const std::vector<std::string>& user
 void ChatService::setStatus(Peer& peer, const ChatSetStatus& m) {
     peer.status = m.status;
     peer.hasStatusMessage = m.hasMessage;
-    peer.statusMessage = m.hasMessage ? m.message : std::string();
+    peer.statusMessage = m.hasMessage ? m.message : std::vector<std::string>();
     pushStatus(peer.userId);
+}
+
+void ChatService::setProperties(Peer& peer, const ChatSetProperties& m) {
+    if (!peer.channels.count(m.channel)) {
+        send_(peer.id,
+              OpFailed{Op::Chat, NetError::NotAllowed, "properties of a channel you are not subscribed to"});
+        return;
+    }
+    // A user sets the channel's properties or its own, never another user's.
+    if (!m.user.empty() && m.user != peer.userId) {
+        send_(peer.id, OpFailed{Op::Chat, NetError::NotAllowed, "properties of another user"});
+        return;
+    }
+    auto& state = channels_[m.channel];
+    Properties& target = m.user.empty() ? state.properties : state.users[m.user];
+    Properties merged = target;
+    for (const auto& [k, v] : m.properties)
+        merged[k] = v;
+    if (merged.size() > limits_.maxPropertiesPerEntity) {
+        send_(peer.id, OpFailed{Op::Chat, NetError::NotAllowed, "too many properties"});
+        return;
+    }
+    target = std::move(merged);
+    Message out = ChatPropertiesChanged{m.channel, m.user, peer.userId, m.properties};
+    for (PeerId p : subscribers_[m.channel])
+        send_(p, out);
 }
 
 void ChatService::pushStatus(const std::string& userId) {

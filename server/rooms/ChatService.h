@@ -49,6 +49,7 @@ private:
     void on(Peer& peer, net::ChatAddFriends& m);
     void on(Peer& peer, net::ChatRemoveFriends& m);
     void on(Peer& peer, net::ChatSetStatus& m);
+    void on(Peer& peer, net::ChatSetProperties& m);
     template <class T> void on(Peer&, T&) {} // the server passes chat messages only
 
     void subscribe(Peer& peer, const net::ChatSubscribe& m);
@@ -63,6 +64,7 @@ private:
     // Whether each of the two has added the other: only then do they see each other's status.
     bool friends(const std::string& a, const std::string& b) const;
     net::ChatFriendStatus statusOf(const std::string& userId, const std::string& viewer) const;
+    void setProperties(Peer& peer, const net::ChatSetProperties& m);
     void pushStatus(const std::string& userId);
     void tellStatus(const std::string& userId, const std::string& viewer);
     void keep(std::deque<net::ChatLine>& history, net::ChatLine line);
@@ -86,6 +88,14 @@ private:
     std::map<std::string, Peer*> users_;   // online user id -> its peer (owned by the server)
     std::map<std::string, std::set<net::PeerId>> subscribers_;
     std::map<std::string, std::deque<net::ChatLine>> history_;
+    // What a channel keeps while anyone is subscribed: the last line id (ids restart when the
+    // channel empties), its properties and its users' properties.
+    struct ChannelState {
+        std::int32_t lastId = 0;
+        net::Properties properties;
+        std::map<std::string, net::Properties> users;
+    };
+    std::map<std::string, ChannelState> channels_;
     std::map<std::string, std::set<std::string>> watchers_; // user -> users who added them
 };
 

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vl::rooms {
 
@@ -38,7 +39,7 @@ struct Peer {
     std::set<std::string> friends;
     int status = 0;
     bool hasStatusMessage = false;
-    std::string statusMessage;
+    std::vector<std::string> statusMessage;
 };
 
 } // namespace vl::rooms

@@ -18,6 +18,7 @@ struct RoomMember {
     std::string nickname;
     net::Properties properties;
     int lastViewSerial = 0; // view ids of an actor only rise
+    bool inactive = false;  // silent for a while; told to the room
 };
 
 struct RoomObject {

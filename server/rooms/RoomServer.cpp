@@ -57,7 +57,8 @@ std::string seconds(double s) {
 
 bool isChatMessage(const Message& m) {
     return is<ChatSubscribe>(m) || is<ChatUnsubscribe>(m) || is<ChatPublish>(m) || is<ChatPrivate>(m) ||
-           is<ChatAddFriends>(m) || is<ChatRemoveFriends>(m) || is<ChatSetStatus>(m);
+           is<ChatAddFriends>(m) || is<ChatRemoveFriends>(m) || is<ChatSetStatus>(m) ||
+           is<ChatSetProperties>(m);
 }
 
 } // namespace
@@ -217,6 +218,7 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
     ++stats_.messagesIn;
     stats_.bytesIn += bytes.size();
     peer->lastHeard = clock_();
+    markActivity(*peer, false);
     if (isStream(bytes)) {
         auto stream = peekStream(bytes);
         if (!admit(*peer, bytes.size(), true, false))
@@ -262,6 +264,8 @@ void RoomServer::tick() {
         else if (p->kind == PeerKind::Unknown && !p->helloPending &&
                  now - p->connectedAt > limits_.helloTimeout)
             gone.emplace_back(id, "said no hello within " + seconds(limits_.helloTimeout));
+        else if (now - p->lastHeard > limits_.inactiveAfter)
+            markActivity(*p, true);
     }
     for (auto& [id, why] : gone) {
         ++stats_.timedOut;
@@ -443,7 +447,7 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
     joined.master = room.master;
     joined.options = room.options;
     for (auto& [a, m] : room.members)
-        joined.players.push_back(PlayerInfo{a, m.nickname, m.properties});
+        joined.players.push_back(PlayerInfo{a, m.nickname, m.properties, m.inactive});
     joined.hasScene = room.scene.has_value();
     if (room.scene) joined.scene = *room.scene;
     send(peer, joined);
@@ -620,15 +624,29 @@ void RoomServer::call(Peer& peer, Call& m) {
     case CallTarget::Others:
         sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
         break;
+    case CallTarget::AllInRoomOrder: // the sender gets its copy in the room's order too
+        sendBytesToRoom(*room, bytes, 0, Delivery::Reliable);
+        break;
     case CallTarget::AllBuffered:
+    case CallTarget::AllBufferedInRoomOrder: {
         if (auto why = bufferRefusal(*room, bytes.size())) return refuseBuffered(peer, *why);
-        sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
+        const bool toSender = m.target == CallTarget::AllBufferedInRoomOrder;
+        sendBytesToRoom(*room, bytes, toSender ? 0 : peer.actor, Delivery::Reliable);
         room->buffered(BufferEntry{peer.actor, m.viewId, false, std::move(bytes)});
         break;
+    }
     case CallTarget::Master:
         if (!fromMaster) sendBytes(room->members[room->master].peer, bytes, Delivery::Reliable);
         break;
     }
+}
+
+void RoomServer::markActivity(Peer& peer, bool inactive) {
+    if (!peer.room) return;
+    auto it = peer.room->members.find(peer.actor);
+    if (it == peer.room->members.end() || it->second.inactive == inactive) return;
+    it->second.inactive = inactive;
+    sendToRoom(*peer.room, PlayerActivity{peer.actor, inactive}, peer.actor);
 }
 
 void RoomServer::relayStream(Peer& peer, const StreamView& m, Delivery d) {

@@ -116,6 +116,7 @@ private:
     void instantiate(Peer& peer, net::Instantiate& m);
     void destroy(Peer& peer, net::Destroy& m);
     void call(Peer& peer, net::Call& m);
+    void markActivity(Peer& peer, bool inactive);
     void relayStream(Peer& peer, const net::StreamView& m, net::Delivery d);
 
     Room* roomOf(Peer& peer);

@@ -19,6 +19,7 @@ struct ServerLimits {
     // Server-wide: rooms' buffered creations and calls plus chat history. Once spent, new
     // buffered calls and creations are refused and chat lines are relayed without history.
     std::size_t memoryBudgetBytes = 256 * 1024 * 1024;
+    double inactiveAfter = 2.5;                   // seconds of silence before a room member shows as inactive
 
     // Flood control: a token bucket per peer and lane; a message that finds its bucket empty
     // is dropped and counts as a strike, as does a malformed or out-of-place message.

@@ -234,6 +234,14 @@ TEST(AudioClips, LoadByNameFromAssets) {
         wav.write(silence.data(), static_cast<std::streamsize>(silence.size()));
     }
     std::ofstream(dir.path() / "audio" / "junk.wav") << "not a wav";
+    {
+        // a header that promises more data than the file holds
+        std::ofstream wav(dir.path() / "audio" / "cut.wav", std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav.write("RIFF", 4), u32(36 + 16000), wav.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(8000),
+            u32(16000), u16(2), u16(16), wav.write("data", 4), u32(16000), u32(0);
+    }
 
     auto time = std::make_shared<ManualTimeSource>();
     auto options = test::quietOptions(time);
@@ -249,11 +257,15 @@ TEST(AudioClips, LoadByNameFromAssets) {
     auto engine = audio.clip("engine");
     ASSERT_NE(engine, nullptr);
     EXPECT_FLOAT_EQ(engine->length, 1);
+    EXPECT_EQ(engine->frequency, 8000);
+    EXPECT_EQ(engine->samples.size(), 8000u);
     EXPECT_EQ(audio.clip("bad"), nullptr);
     EXPECT_EQ(audio.clip("junk"), nullptr);
+    EXPECT_EQ(audio.clip("cut"), nullptr);
     EXPECT_EQ(audio.clip("nothing"), nullptr);
     EXPECT_EQ(audio.clip("../escape"), nullptr);
-    EXPECT_TRUE(world.log().contains("not a WAV file", LogLevel::Error));
+    EXPECT_TRUE(world.log().contains("audio clip junk: not a WAV file", LogLevel::Error));
+    EXPECT_TRUE(world.log().contains("audio clip cut: truncated data chunk", LogLevel::Error));
     EXPECT_TRUE(world.log().contains("audio clip nothing not found", LogLevel::Error));
 }
 

@@ -337,3 +337,102 @@ TEST(Tasks, PendingTaskDiesWithItsWorldAndIsNeverResumed) {
 }
 
 } // namespace
+
+namespace {
+// Counts frees of the coroutine frames that hold one.
+struct FrameGuard {
+    int* freed;
+    explicit FrameGuard(int* f) : freed(f) {}
+    FrameGuard(const FrameGuard&) = delete;
+    ~FrameGuard() { ++*freed; }
+};
+
+// A component whose task awaits results and records how far it got.
+struct Waiter : Component {
+    std::vector<std::string> steps;
+    int freed = 0;
+    bool destroySelfAfterFirst = false;
+
+    Task<int> inner(Deferred<int> d) {
+        FrameGuard g(&freed);
+        co_return co_await d;
+    }
+    Task<void> body(Deferred<int> first, Deferred<int> second) {
+        FrameGuard g(&freed);
+        steps.push_back("start");
+        int a = co_await inner(first);
+        steps.push_back("first " + std::to_string(a));
+        if (destroySelfAfterFirst) world().destroyImmediate(*this);
+        co_await second;
+        steps.push_back("second");
+    }
+};
+} // namespace
+
+TEST(Tasks, AComponentsTasksEndWithItAndNeverResume) {
+    struct Case {
+        const char* name;
+        // Runs between the task's start and the completion of its result.
+        std::function<void(TestWorld&, Waiter&, Deferred<int>&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed at frame end, then the result comes",
+         [](TestWorld& t, Waiter& w, Deferred<int>& d) {
+             t.world.destroy(w.entity());
+             t.tick();
+             d.resolve(1);
+         }},
+        {"the result's resumption is already posted when it is destroyed",
+         [](TestWorld& t, Waiter& w, Deferred<int>& d) {
+             d.resolve(1);
+             t.world.destroyImmediate(w.entity());
+         }},
+        {"its scene is unloaded",
+         [](TestWorld& t, Waiter&, Deferred<int>& d) {
+             t.world.scenes().loadNow(1);
+             d.resolve(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld t;
+        t.world.scenes().add("a", [](Scene&) {});
+        t.world.scenes().add("b", [](Scene&) {});
+        t.world.scenes().loadNow(0);
+        auto& w = t.world.createEntity("waiter").add<Waiter>();
+        Deferred<int> first, second;
+        w.spawn(w.body(first, second));
+        const std::uint64_t id = w.id();
+        EXPECT_EQ(t.world.tasks().running(id), 1u);
+        // Kept alive past destruction so that a stray resumption would show, not crash.
+        auto keep = w.shared_from_this();
+        c.act(t, w, first);
+        t.frames(2);
+        EXPECT_EQ(w.steps, std::vector<std::string>{"start"});
+        EXPECT_EQ(w.freed, 2) << "both frames (task and inner task) are freed";
+        EXPECT_EQ(t.world.tasks().running(id), 0u);
+    }
+}
+
+TEST(Tasks, ATaskThatDestroysItsOwnComponentRunsOnToItsNextWaitAndStopsThere) {
+    TestWorld t;
+    auto& w = t.world.createEntity("waiter").add<Waiter>();
+    w.destroySelfAfterFirst = true;
+    auto keep = w.shared_from_this();
+    Deferred<int> first, second;
+    w.spawn(w.body(first, second));
+    first.resolve(5);
+    t.tick(); // resumes, destroys its component, suspends on the second result
+    EXPECT_FALSE(w.isAlive());
+    EXPECT_EQ(w.steps, (std::vector<std::string>{"start", "first 5"}));
+    EXPECT_EQ(w.freed, 2) << "the inner frame finished; the outer one was freed after the frame";
+    second.resolve(1);
+    t.frames(2);
+    EXPECT_EQ(w.steps, (std::vector<std::string>{"start", "first 5"}));
+    EXPECT_EQ(t.world.tasks().running(), 0u);
+
+    // A destroyed component starts no task.
+    Deferred<int> never;
+    w.spawn(w.body(never, never));
+    EXPECT_EQ(t.world.tasks().running(), 0u);
+}
