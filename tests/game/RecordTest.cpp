@@ -215,8 +215,9 @@ TEST_F(Record, ASecondHolderDestroysItselfAndTheFirstStays) {
     Entity& copy = game_->world().createEntity("Copy");
     copy.add<PlayerInfos>();
     auto& second = copy.add<Qorn>();
-    game_->frame();
     EXPECT_TRUE(second.isDuplicate());
+    game_->frame();
+    EXPECT_EQ(game_->world().findByName("Copy"), nullptr);
     EXPECT_EQ(Qorn::Wyl(), first);
     EXPECT_EQ(first->PI->userId, uid_);
 }
