@@ -5,14 +5,14 @@
 #include "GameOptions.h"
 #include "GameServices.h"
 #include "GameSetup.h"
-#include "PlayerDriving.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackends.h"
+#include "engine/desktop/OpenAlAudio.h"
 #include "engine/render/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSettings.h"
 #include "engine/store/UserDataDir.h"
-#include "game/content/FlatTestScene.h"
+#include "game/content/DriveScene.h"
 
 #include <chrono>
 #include <csignal>
@@ -75,13 +75,23 @@ int main(int argc, char** argv) {
         desktop = vl::desktop::DesktopBackends::open(world, desk, error);
         if (!desktop) std::printf("No display (%s): running headless\n", error.c_str());
     }
+    if (desktop) {
+        // sound only with a window; without an output device the game goes on silently, saying so
+        // in its own log line rather than in OpenAL's (a user's own setting is kept)
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::string soundError;
+        if (auto sound = vl::desktop::OpenAlAudio::open(soundError)) {
+            world.log().message("sound on " + sound->deviceName());
+            desktop->setSound(std::move(sound));
+        } else {
+            world.log().warning("No sound (" + soundError + "): playing silently");
+        }
+    }
     const bool windowed = desktop != nullptr;
-    vl::app::PlayerDriving::install(world);
-
-    // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the flat driving ground
-    // stays reachable by name. The game starts at sign-in.
+    // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the drive scene (the
+    // player's car on the flat ground) stays reachable by name. The game starts at sign-in.
     vl::app::installGame(world, vl::userDataDir().string());
-    FlatTestScene::Register(world);
+    DriveScene::Register(world);
     world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;

@@ -10,6 +10,7 @@ struct Contact;
 class Qelv_Damage : public Qelv_Component {
 public:
     int collisions = 0;
+    bool repairNow = false; // a repair is asked for
     void OnCollision(const vl::Contact&) { ++collisions; }
 
 protected:

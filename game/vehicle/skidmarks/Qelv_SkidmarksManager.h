@@ -12,4 +12,7 @@ public:
         ++segmentsAdded;
         return lastIndex + 1;
     }
+    int cleaned = 0; // how many clean requests came (all, or one ground material)
+    void CleanSkidmarks() { ++cleaned; }
+    void CleanSkidmarks(int /*groundIndex*/) { ++cleaned; }
 };
