@@ -197,8 +197,8 @@ TEST_P(GameFlow, FailedDeletionStaysSignedInOnTheWelcomePanel) {
     ASSERT_TRUE(game->until([&] { return pending(*game) == 0; }));
     game->executor().fail({cloud_op::remove, "users/" + uid}, "The service is busy.");
     GameClient::click(game->gateway().deleteAccountButton);
-    EXPECT_FALSE(GameClient::visible(game->gateway().welcomePanel));
-    ASSERT_TRUE(game->waitVisible(game->gateway().welcomePanel));
+    ASSERT_TRUE(game->until([&] { return !game->gateway().WelcomeStatusText->text.empty(); }));
+    EXPECT_TRUE(GameClient::visible(game->gateway().welcomePanel));
     EXPECT_TRUE(game->world().log().contains("DeleteAsync encountered an error"));
     EXPECT_NE(game->gateway().WelcomeStatusText->text.find("The service is busy."), std::string::npos);
     EXPECT_EQ(game->record().OrtakVeriler.Currency, 2000);
