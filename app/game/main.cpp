@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
     }
     const bool windowed = desktop != nullptr;
     // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the drive scene (the
-    // player's car on the flat ground, driven by the input manager and followed by the vehicle
-    // camera) stays reachable by name. The game starts at sign-in.
+    // player's car on the flat ground) stays reachable by name. The game starts at sign-in.
     vl::app::installGame(world, vl::userDataDir().string());
     DriveScene::Register(world);
     world.scenes().loadNow("initScene");

@@ -7,7 +7,9 @@
 #include <limits>
 
 namespace {
-bool startsWith(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(0, p.size()) == p; }
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.size() >= p.size() && s.substr(0, p.size()) == p;
+}
 bool endsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
@@ -61,7 +63,8 @@ bool CloudRecordKeys::IsGameKey(std::string_view key, const std::vector<std::str
 
 bool CloudRecordKeys::IsCarKey(std::string_view car, std::string_view key) {
     if (car.empty() || SegmentError(car) || SegmentError(key)) return false;
-    return key == car || (startsWith(key, car) && (key.substr(car.size()) == "Owned" || key[car.size()] == '_'));
+    return key == car ||
+           (startsWith(key, car) && (key.substr(car.size()) == "Owned" || key[car.size()] == '_'));
 }
 
 std::optional<std::string> CloudRecordKeys::SegmentError(std::string_view segment) {

@@ -1,7 +1,7 @@
 #include "game/baglanti/PlayerInfos.h"
 
 const std::array<const char*, PlayerInfos::CardCount> PlayerInfos::CardKeys = {
-    "sciroccoCard", "imprezaCard", "300cCard", "BRZCard",   "CivicCard",  "EscaladeCard", "TeslaCard",
+    "sciroccoCard", "imprezaCard", "300cCard",   "BRZCard", "CivicCard",  "EscaladeCard", "TeslaCard",
     "MustangCard",  "KeshCard",    "CamaroCard", "RS6Card", "HuayraCard", "MercAMGCard",  "AvenCard"};
 
 const std::array<const char*, PlayerInfos::ChestCount> PlayerInfos::ChestKeys = {"BasitChest", "EliteChest",

@@ -43,13 +43,17 @@ std::vector<std::string> carNames() {
             out.push_back(c.car);
     return out;
 }
-std::string messageOf(const std::exception& e) { return e.what(); }
+std::string messageOf(const std::exception& e) {
+    return e.what();
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- services and the queue
 
-vl::CloudClient* Qorn_Backend::Cloud() const { return const_cast<Qorn_Backend*>(this)->world().services().get<vl::CloudClient>(); }
+vl::CloudClient* Qorn_Backend::Cloud() const {
+    return const_cast<Qorn_Backend*>(this)->world().services().get<vl::CloudClient>();
+}
 
 PendingCloudWrites& Qorn_Backend::PendingWrites() {
     if (auto shared = world().services().share<PendingCloudWrites>()) return *shared;
@@ -74,8 +78,10 @@ bool Qorn_Backend::Write(const std::vector<std::string>& segments, vl::DbValue v
     vl::Log& log = world().log();
     const std::string uid = playerInfos ? playerInfos->userId : std::string();
     std::string why;
-    if (uid.empty() || CloudRecordKeys::SegmentError(uid)) why = "no player is signed in";
-    else if (!Cloud()) why = "there is no cloud client";
+    if (uid.empty() || CloudRecordKeys::SegmentError(uid))
+        why = "no player is signed in";
+    else if (!Cloud())
+        why = "there is no cloud client";
     for (const auto& s : segments) {
         if (!why.empty()) break;
         if (auto err = CloudRecordKeys::SegmentError(s)) why = *err;
@@ -116,7 +122,8 @@ bool Qorn_Backend::Write(const std::vector<std::string>& segments, vl::DbValue v
     return true;
 }
 
-vl::Task<void> Qorn_Backend::ReportStickerWrite(vl::Deferred<vl::Unit> write, std::string key, std::string carName) {
+vl::Task<void> Qorn_Backend::ReportStickerWrite(vl::Deferred<vl::Unit> write, std::string key,
+                                                std::string carName) {
     try {
         co_await write;
     } catch (const std::exception&) {
@@ -129,11 +136,16 @@ vl::Task<void> Qorn_Backend::ReportStickerWrite(vl::Deferred<vl::Unit> write, st
 void Qorn_Backend::IntVerisiniKaydet(const std::string& key, int value) {
     auto& d = playerInfos->OrtakVeriler;
     const bool record = key == "Currency" || key == "CurrencyGem" || key == "Cup" || key == "Flag";
-    if (key == "Currency") d.Currency = value;
-    else if (key == "CurrencyGem") d.CurrencyGem = value;
-    else if (key == "Cup") d.Cup = value;
-    else if (key == "Flag") d.Flag = value;
-    else if (!key.empty()) world().settings().setInt(key, value);
+    if (key == "Currency")
+        d.Currency = value;
+    else if (key == "CurrencyGem")
+        d.CurrencyGem = value;
+    else if (key == "Cup")
+        d.Cup = value;
+    else if (key == "Flag")
+        d.Flag = value;
+    else if (!key.empty())
+        world().settings().setInt(key, value);
     const bool started = record ? Write({Shared, "Genel", key}, value) : Write({GameName, key}, value);
     if (started && (key == "Currency" || key == "CurrencyGem")) Drav_API::RaiseOnPlayerCoinsChanged();
 }
@@ -142,7 +154,8 @@ void Qorn_Backend::StringVerisiniKaydet(const std::string& key, const std::strin
     auto& d = playerInfos->OrtakVeriler;
     if (key == "PlayerName" || key == "UserPlate") {
         if (key == "UserPlate")
-            world().log().message(key + " string verisi ortak veriymis, veriyi gonderip PlayerInfosu guncelliyorum");
+            world().log().message(
+                key + " string verisi ortak veriymis, veriyi gonderip PlayerInfosu guncelliyorum");
         (key == "PlayerName" ? d.PlayerName : d.UserPlate) = value;
         Write({Shared, "Genel", key}, value);
         return;
@@ -171,9 +184,13 @@ void Qorn_Backend::GoldDegis(int delta) {
     SetDelta("Currency", playerInfos->OrtakVeriler.Currency, delta);
 }
 
-void Qorn_Backend::GemDegis(int delta) { SetDelta("CurrencyGem", playerInfos->OrtakVeriler.CurrencyGem, delta); }
+void Qorn_Backend::GemDegis(int delta) {
+    SetDelta("CurrencyGem", playerInfos->OrtakVeriler.CurrencyGem, delta);
+}
 
-void Qorn_Backend::CupDegis(int delta) { SetDelta("Cup", playerInfos->OrtakVeriler.Cup, delta); }
+void Qorn_Backend::CupDegis(int delta) {
+    SetDelta("Cup", playerInfos->OrtakVeriler.Cup, delta);
+}
 
 void Qorn_Backend::KartVerisiniDegistir(int carIndex, int delta) {
     auto& kv = playerInfos->OrtakVeriler.kv;
@@ -211,7 +228,8 @@ void Qorn_Backend::StickerVerisiniKaydetWithCarNo(const std::string& key, const 
                                                   const std::string& carName) {
     if (!key.empty() && !carName.empty()) world().settings().setString(carName + "_" + key, value);
     if (key.empty() || carName.empty()) {
-        world().log().error("An error occurred while saving sticker data to Backend: the sticker key or car is empty");
+        world().log().error(
+            "An error occurred while saving sticker data to Backend: the sticker key or car is empty");
         return;
     }
     Write({Shared, "Car", carName, carName + "_" + key}, value, true, key, carName);
@@ -236,11 +254,21 @@ void Qorn_Backend::ProcessSnapshot(const vl::DbSnapshot& snapshot, CloudRecordKe
         if (v.kind() != vl::DbKind::String && !v.isNumber()) continue; // booleans and nested nodes
         bool allowed = false;
         switch (node) {
-        case Node::Genel: allowed = CloudRecordKeys::IsGenelKey(k); break;
-        case Node::Chest: allowed = CloudRecordKeys::ChestIndex(k).has_value(); break;
-        case Node::Card: allowed = CloudRecordKeys::CardIndex(k).has_value(); break;
-        case Node::Game: allowed = CloudRecordKeys::IsGameKey(k, cars); break;
-        case Node::Car: allowed = CloudRecordKeys::IsCarKey(where, k); break;
+        case Node::Genel:
+            allowed = CloudRecordKeys::IsGenelKey(k);
+            break;
+        case Node::Chest:
+            allowed = CloudRecordKeys::ChestIndex(k).has_value();
+            break;
+        case Node::Card:
+            allowed = CloudRecordKeys::CardIndex(k).has_value();
+            break;
+        case Node::Game:
+            allowed = CloudRecordKeys::IsGameKey(k, cars);
+            break;
+        case Node::Car:
+            allowed = CloudRecordKeys::IsCarKey(where, k);
+            break;
         }
         if (!allowed) {
             skip(k, "not a key this game keeps there");
@@ -248,8 +276,10 @@ void Qorn_Backend::ProcessSnapshot(const vl::DbSnapshot& snapshot, CloudRecordKe
         }
         if (v.kind() == vl::DbKind::String) {
             if (node == Node::Genel) {
-                if (!CloudRecordKeys::IsGenelStringKey(k)) skip(k, "a text where a number belongs");
-                else (k == "PlayerName" ? d.PlayerName : d.UserPlate) = v.asString();
+                if (!CloudRecordKeys::IsGenelStringKey(k))
+                    skip(k, "a text where a number belongs");
+                else
+                    (k == "PlayerName" ? d.PlayerName : d.UserPlate) = v.asString();
             } else if (node == Node::Chest || node == Node::Card || k == "PlayerVehicle") {
                 skip(k, "a text where a number belongs");
             } else {
@@ -259,9 +289,11 @@ void Qorn_Backend::ProcessSnapshot(const vl::DbSnapshot& snapshot, CloudRecordKe
         }
         const double number = v.asDouble();
         auto whole = CloudRecordKeys::AsInt32(v);
-        const bool fractional = v.kind() == vl::DbKind::Double && std::isfinite(number) && std::fmod(number, 1.0) != 0;
+        const bool fractional =
+            v.kind() == vl::DbKind::Double && std::isfinite(number) && std::fmod(number, 1.0) != 0;
         if (fractional) {
-            if (node == Node::Game && k != "PlayerVehicle" && std::abs(number) <= std::numeric_limits<float>::max())
+            if (node == Node::Game && k != "PlayerVehicle" &&
+                std::abs(number) <= std::numeric_limits<float>::max())
                 local.setFloat(k, static_cast<float>(number));
             else
                 skip(k, "a fraction where a whole number belongs");
@@ -273,11 +305,16 @@ void Qorn_Backend::ProcessSnapshot(const vl::DbSnapshot& snapshot, CloudRecordKe
         }
         const std::int32_t n = *whole;
         if (node == Node::Genel) {
-            if (CloudRecordKeys::IsGenelStringKey(k)) skip(k, "a number where a text belongs");
-            else if (k == "Currency") d.Currency = n;
-            else if (k == "CurrencyGem") d.CurrencyGem = n;
-            else if (k == "Cup") d.Cup = n;
-            else d.Flag = n;
+            if (CloudRecordKeys::IsGenelStringKey(k))
+                skip(k, "a number where a text belongs");
+            else if (k == "Currency")
+                d.Currency = n;
+            else if (k == "CurrencyGem")
+                d.CurrencyGem = n;
+            else if (k == "Cup")
+                d.Cup = n;
+            else
+                d.Flag = n;
         } else if (node == Node::Card) {
             d.kv[static_cast<std::size_t>(*CloudRecordKeys::CardIndex(k))].kartSayisi = n;
         } else if (node == Node::Chest) {
@@ -296,7 +333,8 @@ vl::Task<bool> Qorn_Backend::SendPendingWrites() {
     if (!queue || uid.empty()) co_return true;
     auto entries = queue->pendingFor(uid);
     if (entries.empty()) co_return true;
-    world().log().message("Sending " + std::to_string(entries.size()) + " saved change(s) the cloud had not confirmed.");
+    world().log().message("Sending " + std::to_string(entries.size()) +
+                          " saved change(s) the cloud had not confirmed.");
     std::vector<std::pair<PendingCloudWrites::Entry, vl::Deferred<vl::Unit>>> sent;
     for (auto& e : entries) {
         auto path = vl::DbPath::parse(e.path);
@@ -373,7 +411,8 @@ vl::Task<void> Qorn_Backend::BasitCrewVerileriniCek() {
     }
     auto& d = playerInfos->OrtakVeriler;
     d.CrewName = crew;
-    vl::DbRef crewRef = database ? database->child("Crews").child(crew) : Cloud()->database().root().child("Crews").child(crew);
+    vl::DbRef crewRef = database ? database->child("Crews").child(crew)
+                                 : Cloud()->database().root().child("Crews").child(crew);
     vl::DbSnapshot node = co_await crewRef.get();
     if (!node.exists()) {
         world().log().warning("Çete bilgileri bulunamadı.");
@@ -390,7 +429,9 @@ vl::Task<void> Qorn_Backend::BasitCrewVerileriniCek() {
 
 // ---------------------------------------------------------------- start-up and restore
 
-void Qorn_Backend::onFirstFrame() { spawn(StartUp(), "gateway start-up"); }
+void Qorn_Backend::onFirstFrame() {
+    spawn(StartUp(), "gateway start-up");
+}
 
 vl::Task<void> Qorn_Backend::StartUp() {
     const bool ready = co_await InitializeBackend();
@@ -457,7 +498,9 @@ bool Qorn_Backend::CheckInternetConnection() {
     return !app || app->reachability() != vl::Reachability::NotReachable;
 }
 
-void Qorn_Backend::WipeLocalStore() { world().settings().removeAll(); }
+void Qorn_Backend::WipeLocalStore() {
+    world().settings().removeAll();
+}
 
 void Qorn_Backend::ShowAccountButtons(bool anonymous) {
     showButton(LinkAccountPanelButton, anonymous);
@@ -475,7 +518,8 @@ void Qorn_Backend::ShowWelcome(bool anonymous) {
 }
 
 void Qorn_Backend::BeginAccount(const std::string& uid) {
-    if (!playerInfos->userId.empty() && playerInfos->userId != uid) playerInfos->PlayerInfosVerileriniTemizle();
+    if (!playerInfos->userId.empty() && playerInfos->userId != uid)
+        playerInfos->PlayerInfosVerileriniTemizle();
     playerInfos->userId = uid;
 }
 
@@ -499,7 +543,8 @@ vl::Task<void> Qorn_Backend::CheckIfUserExists() {
         // The account stays signed in: a retry downloads again once the service answers.
         show(LoadingPanel, false);
         show(noInternetPanel, true);
-        setText(NoInternetStatusText, "Your progress could not be loaded. Check the connection and try again.");
+        setText(NoInternetStatusText,
+                "Your progress could not be loaded. Check the connection and try again.");
         world().log().warning("The record could not be downloaded; the sign-in is kept for a retry.");
         co_return;
     }
@@ -507,12 +552,14 @@ vl::Task<void> Qorn_Backend::CheckIfUserExists() {
         ShowWelcome(user->anonymous);
     } else if (user->anonymous) {
         // A guest account cannot be entered again once signed out: keep it and ask for a name.
-        world().log().error("Databasede PlayerName bulunamadi; the guest account is kept and asked for a name.");
+        world().log().error(
+            "Databasede PlayerName bulunamadi; the guest account is kept and asked for a name.");
         show(LoadingPanel, false);
         show(enterGuestPanel, true);
         setText(EnterGuestStatusText, "Choose a player name.");
     } else {
-        world().log().error("Databasede PlayerName bulunamadi, tekrardan giris yapilmak uzere cikis yapildi.");
+        world().log().error(
+            "Databasede PlayerName bulunamadi, tekrardan giris yapilmak uzere cikis yapildi.");
         show(LoadingPanel, false);
         show(selectLoginTypePanel, true);
         WipeLocalStore();
@@ -531,15 +578,17 @@ void Qorn_Backend::CheckAgainButtonClicked() {
         spawn(CheckIfUserExists(), "restore");
     } else {
         show(LoadingPanel, true);
-        spawn([](Qorn_Backend* self) -> vl::Task<void> {
-            if (co_await self->InitializeBackend()) {
-                co_await self->CheckIfUserExists();
-            } else {
-                show(self->LoadingPanel, false);
-                show(self->noInternetPanel, true);
-                setText(self->NoInternetStatusText, "The online services are not available. Try again.");
-            }
-        }(this), "retry start-up");
+        spawn(
+            [](Qorn_Backend* self) -> vl::Task<void> {
+                if (co_await self->InitializeBackend()) {
+                    co_await self->CheckIfUserExists();
+                } else {
+                    show(self->LoadingPanel, false);
+                    show(self->noInternetPanel, true);
+                    setText(self->NoInternetStatusText, "The online services are not available. Try again.");
+                }
+            }(this),
+            "retry start-up");
     }
 }
 
@@ -568,7 +617,9 @@ void Qorn_Backend::StartGameButtonClicked() {
 
 // ---------------------------------------------------------------- accounts
 
-std::string Qorn_Backend::GetRandomNumber() { return "#" + std::to_string(world().random().range(100, 1000)); }
+std::string Qorn_Backend::GetRandomNumber() {
+    return "#" + std::to_string(world().random().range(100, 1000));
+}
 
 void Qorn_Backend::LoginGuestButtonClicked() {
     const std::string typed = textOf(guestNameInputField);
@@ -627,10 +678,14 @@ vl::Task<void> Qorn_Backend::CreateUserWithEmailAndPasswordAsync() {
     const std::string email = textOf(RegisterEmailInputField);
     const std::string password = textOf(RegisterPasswordInputField);
     std::string failure;
-    if (typed.empty()) failure = "Player name cannot be empty.";
-    else if (typed.size() < 2) failure = "Minimum PlayerName Lenght 2";
-    else if (password != textOf(RegisterPasswordRepeatInputField)) failure = "Passwords do not match.";
-    else if (!auth) failure = "The online services are not available.";
+    if (typed.empty())
+        failure = "Player name cannot be empty.";
+    else if (typed.size() < 2)
+        failure = "Minimum PlayerName Lenght 2";
+    else if (password != textOf(RegisterPasswordRepeatInputField))
+        failure = "Passwords do not match.";
+    else if (!auth)
+        failure = "The online services are not available.";
     if (failure.empty()) {
         try {
             vl::AuthUser created = co_await auth->registerWithEmail(email, password);
@@ -725,7 +780,8 @@ vl::Task<void> Qorn_Backend::LinkWithCredentialsAsync(std::string email, std::st
     user = auth ? auth->currentUser() : std::nullopt;
     if (!user || !user->anonymous) {
         // Only a guest can be linked: put the form back with the reason.
-        setText(LinkAccountStatusText, user ? "This account already has an e-mail address." : "No player is signed in.");
+        setText(LinkAccountStatusText,
+                user ? "This account already has an e-mail address." : "No player is signed in.");
         show(LoadingPanel, false);
         show(LinkAccountPanel, true);
         co_return;
@@ -745,7 +801,9 @@ vl::Task<void> Qorn_Backend::LinkWithCredentialsAsync(std::string email, std::st
     }
 }
 
-void Qorn_Backend::OpenPasswordResetPanel() { show(PasswordResetPanel, true); }
+void Qorn_Backend::OpenPasswordResetPanel() {
+    show(PasswordResetPanel, true);
+}
 
 void Qorn_Backend::SendResetPasswordButtonClicked() {
     spawn(SendResetPassword(textOf(ResetPasswordEmail)), "password reset");
@@ -763,7 +821,9 @@ vl::Task<void> Qorn_Backend::SendResetPassword(std::string email) {
     }
 }
 
-void Qorn_Backend::HandleDeleteAccountAndSignOut() { spawn(DeleteAccountAndSignOut(), "account deletion"); }
+void Qorn_Backend::HandleDeleteAccountAndSignOut() {
+    spawn(DeleteAccountAndSignOut(), "account deletion");
+}
 
 vl::Task<void> Qorn_Backend::LeaveCrew(std::string uid) {
     vl::DbRef root = database ? *database : Cloud()->database().root();

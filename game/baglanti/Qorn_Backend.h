@@ -38,8 +38,8 @@ public:
     std::optional<vl::AuthUser> user;
 
     // Panels of the sign-in scene.
-    vl::Ref<vl::Entity> noInternetPanel, selectLoginTypePanel, enterGuestPanel, loginEmailPanel, registerPanel,
-        welcomePanel, LoadingPanel, StartingGamePanel, LinkAccountPanel, PasswordResetPanel;
+    vl::Ref<vl::Entity> noInternetPanel, selectLoginTypePanel, enterGuestPanel, loginEmailPanel,
+        registerPanel, welcomePanel, LoadingPanel, StartingGamePanel, LinkAccountPanel, PasswordResetPanel;
     // Texts.
     vl::Ref<vl::ui::Label> PlayerNameShowerWellcomePanel, EnterGuestStatusText, RegisterStatusText,
         LoginEmailStatusText, LinkAccountStatusText, PasswordResetStatusText, LinkingPlayerName;
@@ -47,14 +47,15 @@ public:
     // failed deletion).
     vl::Ref<vl::ui::Label> NoInternetStatusText, WelcomeStatusText;
     // Buttons.
-    vl::Ref<vl::ui::Button> LinkAccountPanelButton, LinkYourAccountButton, deleteAccountButton, checkAgainButton,
-        guestButton, loginEmailButton, registerButton, loginGuestButton, startGameButton, signOutButton,
-        sendLoginInfoButton, sendRegisterInfoButton, LinkAccountNowButton, PasswordResetButton,
+    vl::Ref<vl::ui::Button> LinkAccountPanelButton, LinkYourAccountButton, deleteAccountButton,
+        checkAgainButton, guestButton, loginEmailButton, registerButton, loginGuestButton, startGameButton,
+        signOutButton, sendLoginInfoButton, sendRegisterInfoButton, LinkAccountNowButton, PasswordResetButton,
         SendResetPasswordButton;
     // Form inputs.
     vl::Ref<vl::ui::TextField> guestNameInputField, playerNameInputField, RegisterEmailInputField,
-        RegisterPasswordInputField, RegisterPasswordRepeatInputField, LoginEmailInputField, LoginPasswordInputField,
-        LinkAccountEmail, LinkAccountPassword, LinkAccountPasswordRepeat, ResetPasswordEmail;
+        RegisterPasswordInputField, RegisterPasswordRepeatInputField, LoginEmailInputField,
+        LoginPasswordInputField, LinkAccountEmail, LinkAccountPassword, LinkAccountPasswordRepeat,
+        ResetPasswordEmail;
 
     // --- Saves (main thread; they never report failure to the caller) ---
     void IntVerisiniKaydet(const std::string& key, int value);
@@ -67,7 +68,8 @@ public:
     void ChestVerisiniDegistir(int chestIndex, int delta);
     void ArabaVerisiniKaydet(const std::string& car, int value);
     void ArabaCustomizeVerisiniKaydet(const std::string& key, const std::string& value);
-    void StickerVerisiniKaydetWithCarNo(const std::string& key, const std::string& value, const std::string& carName);
+    void StickerVerisiniKaydetWithCarNo(const std::string& key, const std::string& value,
+                                        const std::string& carName);
 
     // --- Download ---
     // Reads the player's tree part by part and applies it; true when it completed, false when

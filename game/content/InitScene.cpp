@@ -150,6 +150,7 @@ void InitScene::Build(vl::Scene& scene) {
     sign.IntroPanel = vl::refTo(&intro);
     sign.VideoArkayaGitsin = vl::refTo(&background);
     sign.SkipButton = vl::refTo(&skip);
-    if (auto* skipButton = skip.get<vl::ui::Button>()) skipButton->clicked.subscribe([&sign] { sign.Skip(); });
+    if (auto* skipButton = skip.get<vl::ui::Button>())
+        skipButton->clicked.subscribe([&sign] { sign.Skip(); });
     manager.add<SignSahneAyarlari>().MuzikSesleri.push_back(vl::refTo(&sound));
 }

@@ -28,7 +28,8 @@ void SignInManager::Skip() {
     skip = true;
     cancelInvoke("Skip");
     if (SkipButton) SkipButton->setActive(false);
-    if (IntroPanel && VideoArkayaGitsin) IntroPanel->transform().setParent(&VideoArkayaGitsin->transform(), false);
+    if (IntroPanel && VideoArkayaGitsin)
+        IntroPanel->transform().setParent(&VideoArkayaGitsin->transform(), false);
     if (VP) VP->setTrackMuted(0, true);
     if (initMusic) initMusic->play();
 }
@@ -38,13 +39,17 @@ void SignInManager::SetMusicVolume() {
 }
 
 void SignInManager::tutorialObjeAc(vl::Entity* o) {
-    if (o && !o->isDestroying()) o->setActive(true);
-    else world().log().message("acamiyorum silinmis");
+    if (o && !o->isDestroying())
+        o->setActive(true);
+    else
+        world().log().message("acamiyorum silinmis");
 }
 
 void SignInManager::tutorialObjeYokEt(vl::Entity* o) {
-    if (o && !o->isDestroying()) world().destroy(*o);
-    else world().log().message("acamiyorum silinmis");
+    if (o && !o->isDestroying())
+        world().destroy(*o);
+    else
+        world().log().message("acamiyorum silinmis");
 }
 
 void SignInManager::Magaza() {

@@ -12,8 +12,10 @@
 
 class SignInManager : public vl::Component {
 public:
-    static constexpr const char* AndroidDeveloperPage = "https://play.google.com/store/apps/developer?id=Quillmark";
-    static constexpr const char* IosGamePage = "https://apps.apple.com/app/vorlane-car-driving-game/id0000000000";
+    static constexpr const char* AndroidDeveloperPage =
+        "https://play.google.com/store/apps/developer?id=Quillmark";
+    static constexpr const char* IosGamePage =
+        "https://apps.apple.com/app/vorlane-car-driving-game/id0000000000";
 
     std::vector<vl::Ref<vl::Entity>> tutorialArrows;
     bool skip = false;

@@ -43,9 +43,13 @@ bool TimeMethods::SaveExists(const std::string& key) {
     return w && w->settings().has(key);
 }
 
-void TimeMethods::SaveTime(const std::string& key) { Store(key, Now()); }
+void TimeMethods::SaveTime(const std::string& key) {
+    Store(key, Now());
+}
 
-void TimeMethods::SaveTime(const std::string& key, TimeSpan span) { Store(key, {Now().ticks - span.count()}); }
+void TimeMethods::SaveTime(const std::string& key, TimeSpan span) {
+    Store(key, {Now().ticks - span.count()});
+}
 
 vl::DateTime TimeMethods::LoadTime(const std::string& key) {
     vl::World* w = vl::World::current();
@@ -62,4 +66,6 @@ void TimeMethods::ResetTime(const std::string& key) {
     if (vl::World* w = vl::World::current(); w && w->settings().has(key)) w->settings().remove(key);
 }
 
-TimeSpan TimeMethods::SubtractTime(vl::DateTime date) { return TimeSpan{Now().ticks - date.ticks}; }
+TimeSpan TimeMethods::SubtractTime(vl::DateTime date) {
+    return TimeSpan{Now().ticks - date.ticks};
+}

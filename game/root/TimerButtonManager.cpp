@@ -6,10 +6,14 @@
 #include <cstdio>
 
 namespace {
-std::string announcedKey(TimerButtonIDs id) { return TimerButtonName(id) + "_expiryShownFor"; }
+std::string announcedKey(TimerButtonIDs id) {
+    return TimerButtonName(id) + "_expiryShownFor";
+}
 } // namespace
 
-TimerButtonManager* TimerButtonManager::Instance() { return instance(); }
+TimerButtonManager* TimerButtonManager::Instance() {
+    return instance();
+}
 
 TimerProperties* TimerButtonManager::GetTimer(TimerButtonIDs id) {
     for (auto& t : timers)
@@ -34,7 +38,8 @@ bool TimerButtonManager::Initialize(TimerButtonIDs id, const CompletionCallback&
     for (const auto& e : settings->allTimerButtons)
         if (e.buttonID == name) entry = &e;
     if (!entry) {
-        world().log().warning(name + " not found. Go to Window->Vantrel->Daily Rewards and setup a button with " +
+        world().log().warning(name +
+                              " not found. Go to Window->Vantrel->Daily Rewards and setup a button with " +
                               name + " ID");
         return false;
     }
@@ -46,7 +51,8 @@ bool TimerButtonManager::Initialize(TimerButtonIDs id, const CompletionCallback&
     const std::int64_t seconds =
         std::int64_t{entry->hours} * 3600 + std::int64_t{entry->minutes} * 60 + std::int64_t{entry->seconds};
     record->timeToPass = TimeSpan{seconds * vl::DateTime::ticksPerSecond};
-    if (entry->availableAtStart && !TimeMethods::SaveExists(name)) TimeMethods::SaveTime(name, record->timeToPass);
+    if (entry->availableAtStart && !TimeMethods::SaveExists(name))
+        TimeMethods::SaveTime(name, record->timeToPass);
     record->savedTime = TimeMethods::LoadTime(name);
     if (callback) callback(GetRemainingTime(id), entry->interactable, entry->completeText);
     return true;
@@ -77,7 +83,8 @@ bool TimerButtonManager::TimeExpired(TimerButtonIDs id) {
     if (!t) return false;
     const std::int64_t length = t->timeToPass.count() / vl::DateTime::ticksPerSecond;
     if (length <= 0) return true; // a timer without length has nothing to count down
-    const std::int64_t elapsed = TimeMethods::SubtractTime(t->savedTime).count() / vl::DateTime::ticksPerSecond;
+    const std::int64_t elapsed =
+        TimeMethods::SubtractTime(t->savedTime).count() / vl::DateTime::ticksPerSecond;
     return elapsed >= length;
 }
 
@@ -123,5 +130,6 @@ bool TimerButtonManager::ExpiryAnnounced(TimerButtonIDs id) {
 }
 
 void TimerButtonManager::MarkExpiryAnnounced(TimerButtonIDs id) {
-    if (TimerProperties* t = Ensure(id)) world().settings().setString(announcedKey(id), std::to_string(t->savedTime.ticks));
+    if (TimerProperties* t = Ensure(id))
+        world().settings().setString(announcedKey(id), std::to_string(t->savedTime.ticks));
 }

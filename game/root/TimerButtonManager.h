@@ -11,8 +11,8 @@
 
 class TimerButtonManager : public vl::PersistentSingleton<TimerButtonManager> {
 public:
-    using CompletionCallback = std::function<void(const std::string& remaining, bool interactable,
-                                                  const std::string& completeText)>;
+    using CompletionCallback =
+        std::function<void(const std::string& remaining, bool interactable, const std::string& completeText)>;
     std::function<void(TimerButtonIDs, bool expired)> ClickListener;
     std::vector<TimerProperties> timers;
 
@@ -29,7 +29,9 @@ public:
     void ButtonClicked(TimerButtonIDs id, const std::function<void(bool)>& callback = {});
     void ResetTimer(TimerButtonIDs id);
     void ModifyTime(TimerButtonIDs id, TimeSpan span, bool add);
-    void AddClickListener(std::function<void(TimerButtonIDs, bool)> listener) { ClickListener = std::move(listener); }
+    void AddClickListener(std::function<void(TimerButtonIDs, bool)> listener) {
+        ClickListener = std::move(listener);
+    }
 
     TimerProperties* GetTimer(TimerButtonIDs id);
     vl::DateTime GetSavedTime(TimerButtonIDs id);

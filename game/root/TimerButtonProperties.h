@@ -15,4 +15,5 @@ struct TimerButtonProperties {
     std::string completeText = "Open";
 };
 
-VL_JSON_RECORD(TimerButtonProperties, buttonID, hours, minutes, seconds, interactable, availableAtStart, completeText)
+VL_JSON_RECORD(TimerButtonProperties, buttonID, hours, minutes, seconds, interactable, availableAtStart,
+               completeText)

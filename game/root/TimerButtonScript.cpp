@@ -5,7 +5,8 @@
 
 void TimerButtonScript::onFirstFrame() {
     TimerButtonManager::instance(world()).Initialize(
-        buttonID, [this](const std::string& r, bool i, const std::string& t) { InitializationComplete(r, i, t); });
+        buttonID,
+        [this](const std::string& r, bool i, const std::string& t) { InitializationComplete(r, i, t); });
 }
 
 void TimerButtonScript::InitializationComplete(const std::string& remaining, bool, const std::string& text) {
@@ -39,11 +40,13 @@ void TimerButtonScript::onFrame() {
 }
 
 void TimerButtonScript::RewardButtonClicked() {
-    TimerButtonManager::instance(world()).ButtonClicked(buttonID, [this](bool expired) { ClickResult(expired); });
+    TimerButtonManager::instance(world()).ButtonClicked(buttonID,
+                                                        [this](bool expired) { ClickResult(expired); });
 }
 
 void TimerButtonScript::ClickResult(bool expired) {
     if (!expired) return;
     TimerButtonManager::instance(world()).Initialize(
-        buttonID, [this](const std::string& r, bool i, const std::string& t) { InitializationComplete(r, i, t); });
+        buttonID,
+        [this](const std::string& r, bool i, const std::string& t) { InitializationComplete(r, i, t); });
 }

@@ -1,8 +1,8 @@
 #include "game/template/Drav_API.h"
 
 #include "engine/core/World.h"
-#include "game/baglanti/Qorn.h"
 #include "game/baglanti/PlayerInfos.h"
+#include "game/baglanti/Qorn.h"
 #include "game/baglanti/Qorn_Backend.h"
 #include "game/template/Drav_PlayerCars.h"
 
@@ -97,7 +97,8 @@ std::string Drav_API::OwnershipKey(int carIndex) {
 void Drav_API::UnlockCar(int carIndex) {
     auto cars = Drav_PlayerCars::Instance();
     if (OwnershipKey(carIndex).empty()) return;
-    if (Qorn* q = Qorn::Wyl()) q->OF->ArabaVerisiniKaydet(cars->playerCars[static_cast<std::size_t>(carIndex)].car, 1);
+    if (Qorn* q = Qorn::Wyl())
+        q->OF->ArabaVerisiniKaydet(cars->playerCars[static_cast<std::size_t>(carIndex)].car, 1);
 }
 
 void Drav_API::UnlockAllCars() {

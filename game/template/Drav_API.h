@@ -17,8 +17,11 @@ public:
     class Subscription {
     public:
         Subscription() = default;
-        Subscription(std::weak_ptr<vl::Event<>> event, vl::EventToken token) : event_(std::move(event)), token_(token) {}
-        Subscription(Subscription&& o) noexcept : event_(std::move(o.event_)), token_(o.token_) { o.token_ = 0; }
+        Subscription(std::weak_ptr<vl::Event<>> event, vl::EventToken token)
+            : event_(std::move(event)), token_(token) {}
+        Subscription(Subscription&& o) noexcept : event_(std::move(o.event_)), token_(o.token_) {
+            o.token_ = 0;
+        }
         Subscription& operator=(Subscription&& o) noexcept;
         Subscription(const Subscription&) = delete;
         Subscription& operator=(const Subscription&) = delete;

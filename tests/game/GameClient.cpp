@@ -56,7 +56,8 @@ bool GameClient::signInAsGuest(const std::string& name) {
     return waitVisible(g.welcomePanel);
 }
 
-bool GameClient::registerEmail(const std::string& name, const std::string& email, const std::string& password) {
+bool GameClient::registerEmail(const std::string& name, const std::string& email,
+                               const std::string& password) {
     auto& g = gateway();
     if (!waitVisible(g.selectLoginTypePanel)) return false;
     click(g.registerButton);
@@ -78,9 +79,13 @@ bool GameClient::signInEmail(const std::string& email, const std::string& passwo
     return waitVisible(g.welcomePanel);
 }
 
-Observer::Observer(BackendHost& host) : client_(host.transport(), "") { client_.await(client_.auth().signInAsGuest()); }
+Observer::Observer(BackendHost& host) : client_(host.transport(), "") {
+    client_.await(client_.auth().signInAsGuest());
+}
 
-DbSnapshot Observer::read(const std::string& path) { return client_.await(client_.db().ref(path).get()); }
+DbSnapshot Observer::read(const std::string& path) {
+    return client_.await(client_.db().ref(path).get());
+}
 
 std::string writeTestRules(const TempDir& dir) {
     const std::string file = dir.file("rules.json");

@@ -17,15 +17,18 @@ namespace {
 
 class GameFlow : public ::testing::TestWithParam<BackendKind> {
 protected:
-    GameFlow() : host_(GetParam(), dir_.file("backend"), {}, writeTestRules(dir_)) {}
+    GameFlow() : host_(GetParam(), dir_.file("backend"), {}, {}, writeTestRules(dir_)) {}
 
-    std::unique_ptr<GameClient> start(bool testExecutor = false, std::function<void(TestExecutor&)> controls = {}) {
+    std::unique_ptr<GameClient> start(bool testExecutor = false,
+                                      std::function<void(TestExecutor&)> controls = {}) {
         return std::make_unique<GameClient>(host_, client_, testExecutor, std::move(controls));
     }
     std::string genel(const std::string& uid, const std::string& key) {
         return "users/" + uid + "/QuillmarkOrtak/Genel/" + key;
     }
-    static std::size_t pending(GameClient& c) { return c.world().services().get<PendingCloudWrites>()->size(); }
+    static std::size_t pending(GameClient& c) {
+        return c.world().services().get<PendingCloudWrites>()->size();
+    }
 
     TempDir dir_;
     BackendHost host_;
@@ -194,8 +197,8 @@ TEST_P(GameFlow, FailedDeletionStaysSignedInOnTheWelcomePanel) {
     ASSERT_TRUE(game->until([&] { return pending(*game) == 0; }));
     game->executor().fail({cloud_op::remove, "users/" + uid}, "The service is busy.");
     GameClient::click(game->gateway().deleteAccountButton);
-    EXPECT_FALSE(GameClient::visible(game->gateway().welcomePanel));
-    ASSERT_TRUE(game->waitVisible(game->gateway().welcomePanel));
+    ASSERT_TRUE(game->until([&] { return !game->gateway().WelcomeStatusText->text.empty(); }));
+    EXPECT_TRUE(GameClient::visible(game->gateway().welcomePanel));
     EXPECT_TRUE(game->world().log().contains("DeleteAsync encountered an error"));
     EXPECT_NE(game->gateway().WelcomeStatusText->text.find("The service is busy."), std::string::npos);
     EXPECT_EQ(game->record().OrtakVeriler.Currency, 2000);
@@ -260,8 +263,10 @@ struct Probe {
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
-            if (!url.empty()) setenv("VL_CLOUD_URL", url.c_str(), 1);
-            else unsetenv("VL_CLOUD_URL");
+            if (!url.empty())
+                setenv("VL_CLOUD_URL", url.c_str(), 1);
+            else
+                unsetenv("VL_CLOUD_URL");
             execl(VL_KILL_PROBE, VL_KILL_PROBE, mode.c_str(), folder.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -300,7 +305,9 @@ TEST_P(GameFlow, GameKilledRightAfterACoinGrantShowsTheGrantAfterARestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameFlow, ::testing::Values(BackendKind::Embedded, BackendKind::Served),
-                         [](const auto& info) { return info.param == BackendKind::Embedded ? "Embedded" : "Served"; });
+                         [](const auto& info) {
+                             return info.param == BackendKind::Embedded ? "Embedded" : "Served";
+                         });
 
 } // namespace
 } // namespace vl::test

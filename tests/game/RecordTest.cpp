@@ -183,7 +183,8 @@ TEST_F(Record, ProcessSnapshotAppliesOnlyWhatTheGameKeepsThere) {
     EXPECT_EQ(local().getInt("Tutorial"), 3);
     EXPECT_EQ(local().getInt("PlayerVehicle"), 13);
 
-    g().ProcessSnapshot(DbSnapshot("Kesh", map({{"KeshOwned", 1}, {"Kesh_Front", "{}"}, {"rebinds", "x"}})), Node::Car);
+    g().ProcessSnapshot(DbSnapshot("Kesh", map({{"KeshOwned", 1}, {"Kesh_Front", "{}"}, {"rebinds", "x"}})),
+                        Node::Car);
     EXPECT_EQ(local().getInt("KeshOwned"), 1);
     EXPECT_EQ(local().getString("Kesh_Front"), "{}");
     EXPECT_FALSE(local().has("rebinds"));
@@ -214,8 +215,9 @@ TEST_F(Record, ASecondHolderDestroysItselfAndTheFirstStays) {
     Entity& copy = game_->world().createEntity("Copy");
     copy.add<PlayerInfos>();
     auto& second = copy.add<Qorn>();
-    game_->frame();
     EXPECT_TRUE(second.isDuplicate());
+    game_->frame();
+    EXPECT_EQ(game_->world().findByName("Copy"), nullptr);
     EXPECT_EQ(Qorn::Wyl(), first);
     EXPECT_EQ(first->PI->userId, uid_);
 }

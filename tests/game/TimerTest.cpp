@@ -125,8 +125,9 @@ TEST(Timers, AZeroLengthCountsAsExpiredAndMissingSettingsOnlyWarn) {
     EXPECT_TRUE(m.TimeExpired(TimerButtonIDs::QuestReset));
     EXPECT_EQ(m.GetRemainingTime(TimerButtonIDs::QuestReset), "00:00:00");
     EXPECT_FALSE(m.Initialize(TimerButtonIDs::DailyReward));
-    EXPECT_TRUE(world.log().contains("DailyReward not found. Go to Window->Vantrel->Daily Rewards and setup a button with "
-                                     "DailyReward ID"));
+    EXPECT_TRUE(world.log().contains(
+        "DailyReward not found. Go to Window->Vantrel->Daily Rewards and setup a button with "
+        "DailyReward ID"));
 }
 
 } // namespace
