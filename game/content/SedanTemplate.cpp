@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/content/ContentMeshes.h"
+#include "game/content/SedanGarage.h"
 #include "game/vehicle/inputs/Qelv_Input.h"
 #include "game/vehicle/others/Qelv_Limiter.h"
 #include "game/vehicle/others/Qelv_Nos.h"
@@ -86,8 +87,8 @@ Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, fl
     auto& axle = e.add<Qelv_Axle>();
     auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, z, tyre,
                         rubber);
-    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre,
-                        rubber);
+    auto& r =
+        makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre, rubber);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
@@ -125,12 +126,13 @@ void SedanTemplate::Build(vl::Entity& root) {
 
     auto& models = child(root, "Models");
     // what the car looks like: a red body with a dark cabin over the collider's boxes
+    const auto bodyPaint = ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1});
     ContentMeshes::Show(
         child(models, "Body"),
         ContentMeshes::Boxes("Sedan Body", {{{0, 0.78f, 0}, {1.6f, 0.5f, 4.5f}, vl::Color::white()},
                                             {{0, 0.62f, 2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()},
                                             {{0, 0.62f, -2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()}}),
-        ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1}));
+        bodyPaint);
     ContentMeshes::Show(
         child(models, "Cabin"),
         ContentMeshes::Boxes("Sedan Cabin", {{{0, 1.3f, -0.25f}, {1.4f, 0.55f, 2.3f}, vl::Color::white()}}),
@@ -187,4 +189,6 @@ void SedanTemplate::Build(vl::Entity& root) {
     auto& addons = child(root, "Qelv_OtherAddons");
     addons.add<Qelv_OtherAddons>();
     child(addons, "Qelv_Nos").add<Qelv_Nos>();
+
+    SedanGarage::Build(root, bodyPaint);
 }
