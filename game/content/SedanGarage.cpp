@@ -25,6 +25,7 @@
 #include "game/vehicle/upgrades/managers/Qelv_VehicleUpgrade_WheelManager.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 vl::Entity& child(vl::Entity& parent, const std::string& name, vl::Vec3 local = {},
@@ -96,15 +97,19 @@ void addSpoilers(vl::Entity& customizer) {
 void addSirens(vl::Entity& customizer) {
     auto& e = child(customizer, "Qelv_VehicleUpgrade_SirenManager");
     auto& m = e.add<Qelv_VehicleUpgrade_SirenManager>();
-    auto& s = child(e, "Siren_1");
-    ContentMeshes::Show(
-        s,
-        ContentMeshes::Boxes("Sedan Siren",
-                             {{{-0.3f, 1.62f, -0.1f}, {0.5f, 0.1f, 0.2f}, {0.9f, 0.1f, 0.1f, 1}},
-                              {{0.3f, 1.62f, -0.1f}, {0.5f, 0.1f, 0.2f}, {0.1f, 0.2f, 0.9f, 1}}}),
-        ContentMeshes::Paint("Sedan Siren Glass", vl::Color::white()));
-    m.sirens.push_back(vl::refTo(&s.add<Qelv_VehicleUpgrade_Siren>()));
-    s.setActive(false);
+    // A red and blue light bar, and a single amber beacon.
+    const std::vector<ContentMeshes::Box> looks[2] = {
+        {{{-0.3f, 1.62f, -0.1f}, {0.5f, 0.1f, 0.2f}, {0.9f, 0.1f, 0.1f, 1}},
+         {{0.3f, 1.62f, -0.1f}, {0.5f, 0.1f, 0.2f}, {0.1f, 0.2f, 0.9f, 1}}},
+        {{{-0.4f, 1.64f, 0.1f}, {0.18f, 0.14f, 0.18f}, {1, 0.6f, 0.05f, 1}}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto& s = child(e, "Siren_" + std::to_string(i + 1));
+        ContentMeshes::Show(s, ContentMeshes::Boxes("Sedan Siren " + std::to_string(i + 1), looks[i]),
+                            ContentMeshes::Paint("Sedan Siren Glass", vl::Color::white()));
+        m.sirens.push_back(vl::refTo(&s.add<Qelv_VehicleUpgrade_Siren>()));
+        s.setActive(false);
+    }
 }
 
 void addDecals(vl::Entity& customizer) {

@@ -1,6 +1,6 @@
 #pragma once
 // The sedan's garage parts: a customiser keyed by the car's name with its eight part managers
-// and what they choose from: the body painter, two spoilers, a siren bar, the wheel set of the
+// and what they choose from: the body painter, two spoilers, two sirens, the wheel set of the
 // "Qelv_ChangableWheels" table, four sticker holders with their decal projectors and stickers,
 // and the neon projector with its neon colours.
 #include "engine/core/Entity.h"
