@@ -21,7 +21,7 @@ using namespace vehicle_test;
 
 namespace {
 
-struct Garage : ::testing::Test {
+struct GarageCar : ::testing::Test {
     TestWorld t;
     ScriptedCar car;
     Qelv_Customizer* customizer = nullptr;
@@ -84,7 +84,7 @@ TEST(GarageLoadout, OutOfRangeValuesAreBoundedAndLoggedOnce) {
     EXPECT_TRUE(log.contains("Loadout of car1 had values out of range"));
 }
 
-TEST_F(Garage, CorruptSavedTextLeavesTheLoadoutWithOneLogLine) {
+TEST_F(GarageCar, CorruptSavedTextLeavesTheLoadoutWithOneLogLine) {
     build(true, R"({"spoiler": "red"})");
     EXPECT_EQ(customizer->GetLoadout()->spoiler, -1);
     EXPECT_TRUE(t.logged("Saved loadout of car1 could not be read"));
@@ -94,7 +94,7 @@ TEST_F(Garage, CorruptSavedTextLeavesTheLoadoutWithOneLogLine) {
     EXPECT_EQ(customizer->GetLoadout()->spoiler, 1) << "a bad text never replaces the loadout";
 }
 
-TEST_F(Garage, SavesOnlyAnOwnedCarAndResetStoresTheStockLoadout) {
+TEST_F(GarageCar, SavesOnlyAnOwnedCarAndResetStoresTheStockLoadout) {
     build(false);
     customizer->SpoilerManager()->Upgrade(1);
     EXPECT_FALSE(t.world.settings().has("car1"));
@@ -113,7 +113,7 @@ TEST_F(Garage, SavesOnlyAnOwnedCarAndResetStoresTheStockLoadout) {
     EXPECT_FALSE(customizer->SpoilerManager()->spoilers[1]->entity().activeSelf());
 }
 
-TEST_F(Garage, AnIndexOutsideTheCarsSpoilersCountsAsNone) {
+TEST_F(GarageCar, AnIndexOutsideTheCarsSpoilersCountsAsNone) {
     build(true, R"({"spoiler": 7})");
     auto* spoilers = customizer->SpoilerManager();
     EXPECT_EQ(spoilers->spoilerIndex, -1);
@@ -122,7 +122,7 @@ TEST_F(Garage, AnIndexOutsideTheCarsSpoilersCountsAsNone) {
         EXPECT_FALSE(s->entity().activeSelf());
 }
 
-TEST_F(Garage, PerformanceLevelsScaleTheCarsOwnValues) {
+TEST_F(GarageCar, PerformanceLevelsScaleTheCarsOwnValues) {
     build();
     auto* u = customizer->UpgradeManager();
     car.engine->maximumTorqueAsNM = 300;
@@ -153,7 +153,7 @@ TEST_F(Garage, PerformanceLevelsScaleTheCarsOwnValues) {
     EXPECT_FLOAT_EQ(car.engine->maximumTorqueAsNM, 300);
 }
 
-TEST_F(Garage, TuningSettersStoreAndApplyTheirBoundedValues) {
+TEST_F(GarageCar, TuningSettersStoreAndApplyTheirBoundedValues) {
     build();
     auto* m = customizer->CustomizationManager();
     struct Row {
