@@ -162,8 +162,8 @@ void Qelv_Customizer::SaveNow() {
     const std::string json = loadout->ToJson();
     // The same text again is not written again.
     if (!(world().settings().has(saveFileName) && world().settings().getString(saveFileName) == json))
-        if (auto* holder = Qorn::Wyl(); holder && holder->OF)
-            holder->OF->ArabaCustomizeVerisiniKaydet(saveFileName, json);
+        // The car's own world, also when called outside its frame.
+        if (auto* gateway = Qorn::Wyl(world()).OF) gateway->ArabaCustomizeVerisiniKaydet(saveFileName, json);
     if (auto* decals = DecalManager()) decals->VerileirBackendVePrefeKaydet();
 }
 

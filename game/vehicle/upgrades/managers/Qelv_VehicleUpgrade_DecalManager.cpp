@@ -219,8 +219,8 @@ void Qelv_VehicleUpgrade_DecalManager::SaveKey(const std::string& suffix, const 
     if (world().settings().has(car + "_" + suffix) &&
         world().settings().getString(car + "_" + suffix) == value)
         return;
-    auto* holder = Qorn::Wyl();
-    if (holder && holder->OF) holder->OF->StickerVerisiniKaydetWithCarNo(suffix, value, car);
+    // The car's own world, also when called outside its frame.
+    if (auto* gateway = Qorn::Wyl(world()).OF) gateway->StickerVerisiniKaydetWithCarNo(suffix, value, car);
 }
 
 void Qelv_VehicleUpgrade_DecalManager::VerileirBackendVePrefeKaydet() {
