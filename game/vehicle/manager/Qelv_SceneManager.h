@@ -13,6 +13,9 @@ public:
         vl::HeightfieldCollider* terrainCollider = nullptr;
         int mNumTextures = 0;
     };
+    // Whether background work is usable on this machine (the start-up probe's answer): the
+    // skidmark and damage rebuilds run on workers only when it is set.
+    bool mutlithreadingSupported = false;
     bool terrainsInitialized = false;
     std::vector<Terrains> terrains;
 
