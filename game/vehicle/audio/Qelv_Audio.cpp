@@ -150,8 +150,8 @@ vl::Sound* Qelv_Audio::MakeSource(const std::string& name, vl::Vec3 localPositio
                                   bool playNow, bool destroyAfterFinished) {
     auto* root = CarController();
     if (!root) return nullptr;
-    auto* s = Qelv_AudioSource::NewAudioSource(audioMixer, root->entity(), name, minDistance, maxDistance, volume,
-                                               clip, loop, playNow, destroyAfterFinished);
+    auto* s = Qelv_AudioSource::NewAudioSource(audioMixer, root->entity(), name, minDistance, maxDistance,
+                                               volume, clip, loop, playNow, destroyAfterFinished);
     s->transform().setLocalPosition(localPosition);
     if (!destroyAfterFinished) allAudioSources.push_back(vl::refTo(s));
     return s;
@@ -187,8 +187,8 @@ void Qelv_Audio::Engine() {
         auto* s = engineStart.audioSource.get();
         if (!s) {
             s = MakeSource("Engine Start AudioSource", engineStart.localPosition, engineStart.minDistance,
-                           engineStart.maxDistance, engineStart.maxVolume, engineStart.audioClips.front(), false,
-                           false, false);
+                           engineStart.maxDistance, engineStart.maxVolume, engineStart.audioClips.front(),
+                           false, false, false);
             if (s) engineStart.audioSource = vl::refTo(s);
         }
         if (s && !s->isPlaying() && engine->engineStarting) s->play();
@@ -202,20 +202,21 @@ void Qelv_Audio::Engine() {
             const std::string suffix = " " + std::to_string(index++);
             if (!layer.audioSourceOn && !layer.audioClipOn.empty())
                 if (auto* s = MakeSource("Engine Sound On AudioSource" + suffix, layer.localPosition,
-                                         layer.minDistance, layer.maxDistance, 0, layer.audioClipOn, true, true,
-                                         false))
+                                         layer.minDistance, layer.maxDistance, 0, layer.audioClipOn, true,
+                                         true, false))
                     layer.audioSourceOn = vl::refTo(s);
             if (!layer.audioSourceOff && !layer.audioClipOff.empty())
                 if (auto* s = MakeSource("Engine Sound Off AudioSource" + suffix, layer.localPosition,
-                                         layer.minDistance, layer.maxDistance, 0, layer.audioClipOff, true, true,
-                                         false))
+                                         layer.minDistance, layer.maxDistance, 0, layer.audioClipOff, true,
+                                         true, false))
                     layer.audioSourceOff = vl::refTo(s);
             auto* on = layer.audioSourceOn.get();
             auto* off = layer.audioSourceOff.get();
             if (!on || !off) continue;
             if (!on->isPlaying() && on->isActiveAndEnabled()) on->play();
             if (!off->isPlaying() && off->isActiveAndEnabled()) off->play();
-            const float pitch = lerp(layer.minPitch, layer.maxPitch, clamp01(maxRpm > 0 ? rpm / maxRpm : 0.0f));
+            const float pitch =
+                lerp(layer.minPitch, layer.maxPitch, clamp01(maxRpm > 0 ? rpm / maxRpm : 0.0f));
             const float v = layer.Volume(rpm);
             on->setPitch(pitch);
             off->setPitch(pitch);
@@ -224,13 +225,15 @@ void Qelv_Audio::Engine() {
         }
     }
     if (auto* s = LoopingSource(turboSound, "Turbo AudioSource"))
-        s->setVolume(turboSound.maxVolume *
-                     clamp01(engine->maxTurboChargePsi > 0 ? engine->turboChargePsi / engine->maxTurboChargePsi : 0.0f));
+        s->setVolume(turboSound.maxVolume * clamp01(engine->maxTurboChargePsi > 0
+                                                        ? engine->turboChargePsi / engine->maxTurboChargePsi
+                                                        : 0.0f));
     if (blowSound.HasClip()) {
         auto* s = blowSound.audioSource.get();
         if (!s) {
-            s = MakeSource("Blow AudioSource", blowSound.localPosition, blowSound.minDistance, blowSound.maxDistance,
-                           blowSound.maxVolume, blowSound.audioClips.front(), false, false, false);
+            s = MakeSource("Blow AudioSource", blowSound.localPosition, blowSound.minDistance,
+                           blowSound.maxDistance, blowSound.maxVolume, blowSound.audioClips.front(), false,
+                           false, false);
             if (s) blowSound.audioSource = vl::refTo(s);
         }
         if (s && engine->turboBlowOut && !s->isPlaying()) {
@@ -245,7 +248,8 @@ void Qelv_Audio::Gearbox() {
     if (!root || !root->Gearbox()) return;
     if (gearboxSound.HasClip() && lastGear != root->currentGear)
         MakeSource("Gear AudioSource", gearboxSound.localPosition, gearboxSound.minDistance,
-                   gearboxSound.maxDistance, gearboxSound.maxVolume, RandomClip(gearboxSound), false, true, true);
+                   gearboxSound.maxDistance, gearboxSound.maxVolume, RandomClip(gearboxSound), false, true,
+                   true);
     lastGear = root->currentGear;
     if (auto* s = LoopingSource(reverseSound, "Reverse AudioSource")) {
         const float t = clamp01(root->speed / -40.0f);
@@ -260,15 +264,19 @@ void Qelv_Audio::Wheels() {
     const auto& wheels = root->AllWheelColliders();
     if (wheels.empty()) return;
     if (auto* s = brakeSound.audioSource.get() ? brakeSound.audioSource.get()
-                                                : LoopingSource(brakeSound, "Brake AudioSource");
+                                               : LoopingSource(brakeSound, "Brake AudioSource");
         s && s->clip && s->clip->length > 0) {
         auto* front = root->FrontAxle();
         auto* l = front ? front->leftWheelCollider.get() : nullptr;
         auto* r = front ? front->rightWheelCollider.get() : nullptr;
         if (l && r) {
-            const float b = clamp01(front->maxBrakeTorque > 0
-                                        ? (l->brakeTorque + r->brakeTorque) / (2 * front->maxBrakeTorque)
-                                        : 0.0f);
+            // The torque the wheels were last given (the wheel clears its own sum each step).
+            auto brakeOf = [](Qelv_WheelCollider* w) {
+                auto* p = w->WheelCollider();
+                return p ? p->brakeTorque() : 0.0f;
+            };
+            const float b = clamp01(
+                front->maxBrakeTorque > 0 ? (brakeOf(l) + brakeOf(r)) / (2 * front->maxBrakeTorque) : 0.0f);
             auto rpmOf = [](Qelv_WheelCollider* w) {
                 auto* p = w->WheelCollider();
                 return p ? p->rpm() : 0.0f;
@@ -278,8 +286,8 @@ void Qelv_Audio::Wheels() {
         }
     }
     if (wheelFlatSound.HasClip()) {
-        const bool anyDeflated = std::any_of(wheels.begin(), wheels.end(),
-                                             [](Qelv_WheelCollider* w) { return w && w->deflated; });
+        const bool anyDeflated =
+            std::any_of(wheels.begin(), wheels.end(), [](Qelv_WheelCollider* w) { return w && w->deflated; });
         auto* s = wheelFlatSound.audioSource.get();
         if (anyDeflated) {
             if (!s) {
@@ -303,15 +311,17 @@ void Qelv_Audio::Exhaust() {
     auto* holder = root ? root->OtherAddonsManager() : nullptr;
     if (!holder) return;
     if (auto* nos = holder->Nos())
-        if (auto* s = LoopingSource(nosSound, "NOS AudioSource")) s->setVolume(nos->nosInUse ? nosSound.maxVolume : 0);
+        if (auto* s = LoopingSource(nosSound, "NOS AudioSource"))
+            s->setVolume(nos->nosInUse ? nosSound.maxVolume : 0);
     auto* exhausts = holder->Exhausts();
     if (!exhausts || !exhaustFlameSound.HasClip()) return;
     const auto& list = exhausts->Exhaust();
     if (list.empty() || !list.front()) return;
     auto* s = exhaustFlameSound.audioSource.get();
     if (!s) {
-        s = MakeSource("Exhaust Flame AudioSource", exhaustFlameSound.localPosition, exhaustFlameSound.minDistance,
-                       exhaustFlameSound.maxDistance, 0, RandomClip(exhaustFlameSound), true, true, false);
+        s = MakeSource("Exhaust Flame AudioSource", exhaustFlameSound.localPosition,
+                       exhaustFlameSound.minDistance, exhaustFlameSound.maxDistance, 0,
+                       RandomClip(exhaustFlameSound), true, true, false);
         if (s) exhaustFlameSound.audioSource = vl::refTo(s);
         return;
     }
