@@ -4,7 +4,6 @@
 // the process is interrupted.
 #include "GameOptions.h"
 #include "GameServices.h"
-#include "PlayerDriving.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackends.h"
 #include "engine/desktop/OpenAlAudio.h"
@@ -12,8 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSettings.h"
 #include "engine/store/UserDataDir.h"
-#include "game/content/FlatTestScene.h"
-#include "game/vehicle/manager/Qelv_SceneManager.h"
+#include "game/content/DriveScene.h"
 
 #include <chrono>
 #include <csignal>
@@ -89,13 +87,9 @@ int main(int argc, char** argv) {
         }
     }
     const bool windowed = desktop != nullptr;
-    vl::app::PlayerDriving::install(world);
-
-    world.scenes().loadNow(FlatTestScene::Register(world));
-    {
-        vl::World::Scope scope(world);
-        if (auto* manager = world.find<Qelv_SceneManager>()) manager->InitTerrains();
-    }
+    // The drive scene: the player's car on the flat ground, driven by the input manager and
+    // followed by the vehicle camera.
+    DriveScene::Load(world);
 
     const float dt = 1.0f / options->fps;
     const double limit = options->seconds;

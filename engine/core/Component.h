@@ -1,5 +1,5 @@
 #pragma once
-// A piece of behaviour on an entity. The world calls its hooks in a fixed order each frame
+// Behaviour attached to an entity. The world calls its hooks in a fixed order each frame
 // (docs/engine.md, "Frame order", has the whole list with the systems):
 //   physics steps (each: onFirstFrame of components that have not started, onPhysicsStep of
 //   every component, then the physics world with its contact and trigger hooks) ->

@@ -1,6 +1,6 @@
 #pragma once
 // A World is one running game: its scenes, clock, scheduler, routines, tasks, log, settings
-// store, assets, random source, services, and every piece of the game's static state.
+// store, assets, random source, services, and all of the game's static state.
 // Nothing is process-wide: several worlds (clients and servers) can run in one process.
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"

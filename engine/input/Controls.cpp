@@ -30,13 +30,20 @@ ControlReading vector(Vec2 v) {
     return {true, ControlKind::Vector2, 0, v};
 }
 
-// A 2-D control, or one of its axes when the name ends in "/x" or "/y".
+// A 2-D control, one of its axes when the name ends in "/x" or "/y", or one half of an axis
+// (0..1) when it ends in "/up", "/down", "/left" or "/right" (a stick pulled back brakes while
+// pushed forward it drives).
 std::optional<ControlReading> splitVector(std::string_view name, std::string_view base, Vec2 v) {
     if (name == base) return vector(v);
-    if (name.size() == base.size() + 2 && name.substr(0, base.size()) == base && name[base.size()] == '/') {
-        if (name.back() == 'x') return axis(v.x);
-        if (name.back() == 'y') return axis(v.y);
-    }
+    if (name.size() <= base.size() + 1 || name.substr(0, base.size()) != base || name[base.size()] != '/')
+        return std::nullopt;
+    const auto part = name.substr(base.size() + 1);
+    if (part == "x") return axis(v.x);
+    if (part == "y") return axis(v.y);
+    if (part == "up") return axis(v.y > 0 ? v.y : 0.0f);
+    if (part == "down") return axis(v.y < 0 ? -v.y : 0.0f);
+    if (part == "right") return axis(v.x > 0 ? v.x : 0.0f);
+    if (part == "left") return axis(v.x < 0 ? -v.x : 0.0f);
     return std::nullopt;
 }
 

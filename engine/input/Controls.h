@@ -1,6 +1,7 @@
 #pragma once
 // Every device of a world, and controls addressed by path: "keyboard/w", "mouse/leftButton",
 // "mouse/delta", "gamepad/buttonSouth", "gamepad/leftStick", "gamepad/leftStick/x",
+// "gamepad/leftStick/down" (the half of an axis on one side, 0..1),
 // "gamepad/dpad", "gamepad/dpad/up", "gamepad/leftTrigger", "accelerometer/acceleration".
 // Bindings and named axes are made of such paths.
 #include "engine/input/Devices.h"

@@ -49,7 +49,9 @@ void dress(vl::Scene& scene, vl::Entity* car) {
     eye.add<vl::Listener>(); // the player hears from behind the car, where the camera is
 }
 
-void build(vl::Scene& scene) {
+} // namespace
+
+vl::Entity* FlatTestScene::Build(vl::Scene& scene) {
     auto& world = scene.world();
     auto data = std::make_shared<vl::TerrainMap>(
         2, 2, vl::Vec3{2 * FlatTestScene::halfSize, 10, 2 * FlatTestScene::halfSize});
@@ -74,8 +76,8 @@ void build(vl::Scene& scene) {
     world.createEntity("Qelv_SceneManager").add<Qelv_SceneManager>();
     auto* car = world.instantiate(SedanTemplate::path, FlatTestScene::StartPosition(), vl::Quat::identity());
     dress(scene, car);
+    return car;
 }
-} // namespace
 
 int FlatTestScene::Register(vl::World& world) {
     GameLayers::Define(world);
@@ -83,7 +85,7 @@ int FlatTestScene::Register(vl::World& world) {
     SedanTemplate::Register(world);
     const int existing = world.scenes().indexOf(name);
     if (existing >= 0) return existing;
-    return world.scenes().add(std::string(name), &build);
+    return world.scenes().add(std::string(name), [](vl::Scene& scene) { Build(scene); });
 }
 
 Qelv_CarController* FlatTestScene::Load(vl::World& world) {

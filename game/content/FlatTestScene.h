@@ -21,6 +21,9 @@ public:
     // Where the first car stands.
     static vl::Vec3 StartPosition() { return {0, 0.05f, 0}; }
 
+    // Builds the scene's content into a scene being loaded (other scenes build on it); returns
+    // the car's root entity.
+    static vl::Entity* Build(vl::Scene& scene);
     // Installs physics, registers the sedan template and the scene; returns its build index.
     static int Register(vl::World& world);
     // Registers and loads the scene now; returns the scene's car.

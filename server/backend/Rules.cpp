@@ -292,21 +292,21 @@ std::optional<DbValue> eval(const RuleExpr& e, const EvalContext& ctx);
 std::optional<DbPath> resolvePath(const RuleExpr& e, const EvalContext& ctx) {
     if (e.ownNode) return ctx.node;
     DbPath p;
-    for (const auto& piece : e.path) {
+    for (const auto& element : e.path) {
         std::string seg;
-        switch (piece.kind) {
+        switch (element.kind) {
         case PathPiece::Literal:
-            seg = piece.text;
+            seg = element.text;
             break;
         case PathPiece::AuthUid:
             seg = ctx.auth.uid;
             break;
         case PathPiece::Var:
-            seg = ctx.vars.find(piece.text)->second;
+            seg = ctx.vars.find(element.text)->second;
             break;
         case PathPiece::Computed: {
             // A stored value names the segment: a text as it is, an integer in decimal.
-            auto v = eval(*piece.expr, ctx);
+            auto v = eval(*element.expr, ctx);
             if (!v) return std::nullopt;
             if (v->kind() == DbKind::String)
                 seg = v->asString();
@@ -394,7 +394,7 @@ std::optional<DbValue> eval(const RuleExpr& e, const EvalContext& ctx) {
 } // namespace
 
 struct RuleSet::Rule {
-    std::vector<PathPiece> pattern; // Literal or Var pieces
+    std::vector<PathPiece> pattern; // Literal or Var elements
     Vars vars;
     std::unique_ptr<RuleExpr> read, write;
 };
@@ -470,11 +470,11 @@ bool RuleSet::allowed(bool write, const AuthInfo& auth, const DbPath& path, Stor
         Vars vars = rule.vars;
         bool match = true;
         for (std::size_t i = 0; i < rule.pattern.size() && match; ++i) {
-            const auto& piece = rule.pattern[i];
-            if (piece.kind == PathPiece::Var)
-                vars[piece.text] = path.segments()[i];
+            const auto& element = rule.pattern[i];
+            if (element.kind == PathPiece::Var)
+                vars[element.text] = path.segments()[i];
             else
-                match = piece.text == path.segments()[i];
+                match = element.text == path.segments()[i];
         }
         if (!match) continue;
         DbPath node = path;

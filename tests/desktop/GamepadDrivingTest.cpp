@@ -1,11 +1,10 @@
 // A game controller (SDL's virtual joystick with a controller mapping) drives the car: its
-// events reach the engine's gamepad, the driving bindings read it, and the car moves and turns.
-// Needs no display: the events come through SDL's joystick subsystem alone.
-#include "PlayerDriving.h"
+// events reach the engine's gamepad, the input manager's driving actions read it, and the car moves and
+// turns. Needs no display: the events come through SDL's joystick subsystem alone.
 #include "engine/desktop/WindowEvents.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
-#include "game/content/FlatTestScene.h"
+#include "game/content/DriveScene.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 #include "tests/core/TestWorld.h"
 
@@ -57,8 +56,7 @@ struct PadWorld : vl::test::TestWorld {
 
 TEST(GamepadDriving, StickDrivesAndSteersTheCar) {
     PadWorld t;
-    ASSERT_NE(vl::app::PlayerDriving::install(t.world), nullptr);
-    auto* car = FlatTestScene::Load(t.world);
+    auto* car = DriveScene::Load(t.world);
     ASSERT_NE(car, nullptr);
     VirtualPad pad;
     ASSERT_GE(pad.device, 0) << SDL_GetError();
@@ -82,8 +80,14 @@ TEST(GamepadDriving, StickDrivesAndSteersTheCar) {
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-    t.run(300);
-    EXPECT_LT(std::fabs(car->speed), 2.0f);
+    int frames = 0;
+    for (; frames < 300 && car->speed > 1; ++frames)
+        t.run(1);
+    EXPECT_LT(frames, 300) << "the car stopped";
+    // still held at a standstill, the brake selects reverse and drives backwards
+    t.run(150);
+    EXPECT_TRUE(car->reversingNow);
+    EXPECT_LT(car->speed, -2.0f);
 }
 
 TEST(GamepadDriving, UnpluggedPadIsRemovedAndInputDropsOnFocusLoss) {

@@ -213,12 +213,12 @@ TEST_F(RootTest, TopSpeedRisesOnlyInTheTopSpeedChallengeOfAnOwnedCar) {
         S own, general;
         bool raised;
     };
-    for (const Case c : {Case{"player in top speed", false, true, false, S::TopSpeed, S::None, true},
+    for (const Case c : {Case{"player in top speed", false, true, false, S::TopSpeed, S::Yok, true},
                          Case{"main menu", true, true, false, S::TopSpeed, S::TopSpeed, false},
                          Case{"another player's car", false, false, false, S::TopSpeed, S::TopSpeed, false},
-                         Case{"player in drift", false, true, false, S::Drift, S::TopSpeed, false},
-                         Case{"bot follows the room", false, true, true, S::None, S::TopSpeed, true},
-                         Case{"bot outside it", false, true, true, S::TopSpeed, S::None, false}}) {
+                         Case{"player in drift", false, true, false, S::TopDriftPoint, S::TopSpeed, false},
+                         Case{"bot follows the room", false, true, true, S::Yok, S::TopSpeed, true},
+                         Case{"bot outside it", false, true, true, S::TopSpeed, S::Yok, false}}) {
         players.degiskenveriler.topSpeed = 0;
         players.BuBotMu = c.bot;
         view.IsMine = c.mine;

@@ -56,6 +56,8 @@ TEST(Standing, BrakedCarHoldsOnSlopes) {
     for (const auto& c : cases) {
         Standing s;
         s.take(SlopeTestScene::Load(s.t.world, c.grade, c.yaw));
+        // Held at a standstill, the brake would select reverse and drive backwards.
+        s.car->Inputs()->autoReverse = false;
         *s.inputs = Qelv_Inputs(0, c.brake, 0, c.handbrake, 0, 0, 0, 0);
         EXPECT_LT(s.moved(60), 0.01f) << "grade " << c.grade << " yaw " << c.yaw << " brake " << c.brake
                                       << " handbrake " << c.handbrake;
