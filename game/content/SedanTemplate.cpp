@@ -12,11 +12,11 @@
 #include "game/vehicle/audio/Qelv_Audio.h"
 #include "game/vehicle/damage/Qelv_Damage.h"
 #include "game/vehicle/damage/Qelv_Particles.h"
+#include "game/vehicle/inputs/Qelv_Input.h"
 #include "game/vehicle/lights/Qelv_Light.h"
 #include "game/vehicle/lights/Qelv_Lights.h"
 #include "game/vehicle/others/Qelv_Exhaust.h"
 #include "game/vehicle/others/Qelv_Exhausts.h"
-#include "game/vehicle/inputs/Qelv_Input.h"
 #include "game/vehicle/others/Qelv_Limiter.h"
 #include "game/vehicle/others/Qelv_Nos.h"
 #include "game/vehicle/others/Qelv_OtherAddons.h"
@@ -94,8 +94,8 @@ Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, fl
     auto& axle = e.add<Qelv_Axle>();
     auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, z, tyre,
                         rubber);
-    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre,
-                        rubber);
+    auto& r =
+        makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre, rubber);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
@@ -124,9 +124,11 @@ void lamp(vl::Entity& lights, const char* name, Qelv_Light::LightType type, vl::
     light.intensity = 0;
     light.range = type == Qelv_Light::LightType::Headlight_LowBeam ? 40.0f : 6.0f;
     light.spotAngle = 70;
-    auto glow = ContentMeshes::Paint(std::string("Sedan Lamp ") + name, {color.r * 0.4f, color.g * 0.4f, color.b * 0.4f, 1});
+    auto glow = ContentMeshes::Paint(std::string("Sedan Lamp ") + name,
+                                     {color.r * 0.4f, color.g * 0.4f, color.b * 0.4f, 1});
     auto& shape = child(e, "Lamp");
-    ContentMeshes::Show(shape, ContentMeshes::Boxes("Sedan Lamp", {{{0, 0, 0}, {0.28f, 0.12f, 0.04f}}}), glow);
+    ContentMeshes::Show(shape, ContentMeshes::Boxes("Sedan Lamp", {{{0, 0, 0}, {0.28f, 0.12f, 0.04f}}}),
+                        glow);
     auto& l = e.add<Qelv_Light>();
     l.lightType = type;
     l.intensity = intensity;

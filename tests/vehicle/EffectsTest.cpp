@@ -32,7 +32,9 @@ struct Drive {
     Drive() {
         car = FlatTestScene::Load(t.world);
         car->Inputs()->OverrideInputs(inputs);
-        t.frames(50);
+        t.frames(60); // settled, and the start-up probe (one second) has answered
+        // Dents and repairs apply on the spot (the background paths have their own test).
+        if (auto* manager = t.world.find<Qelv_SceneManager>()) manager->mutlithreadingSupported = false;
     }
     Qelv_Audio& audio() { return *car->Audio(); }
     Qelv_Damage& damage() { return *car->Damage(); }

@@ -117,8 +117,8 @@ private:
     void Exhaust();
     void Others();
     // A new source for this vehicle at a local position, registered in allAudioSources.
-    vl::Sound* MakeSource(const std::string& name, vl::Vec3 localPosition, float minDistance, float maxDistance,
-                          float volume, const std::string& clip, bool loop, bool playNow,
+    vl::Sound* MakeSource(const std::string& name, vl::Vec3 localPosition, float minDistance,
+                          float maxDistance, float volume, const std::string& clip, bool loop, bool playNow,
                           bool destroyAfterFinished);
     // The record's looping source, made playing at volume 0 on first use; null without a clip.
     vl::Sound* LoopingSource(SoundRecord& record, const std::string& name);

@@ -33,9 +33,10 @@ vl::Sound* Qelv_AudioSource::NewAudioSource(std::shared_ptr<vl::MixerGroup> audi
     return &source;
 }
 
-vl::Sound* Qelv_AudioSource::NewAudioSource(vl::Entity& owner, const std::string& audioName, float minDistance,
-                                            float maxDistance, float volume, const std::string& clip, bool loop,
-                                            bool playNow, bool destroyAfterFinished) {
+vl::Sound* Qelv_AudioSource::NewAudioSource(vl::Entity& owner, const std::string& audioName,
+                                            float minDistance, float maxDistance, float volume,
+                                            const std::string& clip, bool loop, bool playNow,
+                                            bool destroyAfterFinished) {
     return NewAudioSource(nullptr, owner, audioName, minDistance, maxDistance, volume, clip, loop, playNow,
                           destroyAfterFinished);
 }

@@ -232,7 +232,8 @@ void Qelv_Damage::SetMeshVertices(std::size_t i, std::vector<Vec3> vertices) {
     if (recalculateBounds) mesh->recalculateBounds();
 }
 
-bool Qelv_Damage::RepairVertices(const std::vector<Vec3>& original, std::vector<Vec3>& out, float minimumDistance) {
+bool Qelv_Damage::RepairVertices(const std::vector<Vec3>& original, std::vector<Vec3>& out,
+                                 float minimumDistance) {
     out = original;
     bool stillDamaged = false;
     for (std::size_t j = 0; j < out.size(); ++j)
@@ -286,7 +287,8 @@ void Qelv_Damage::RepairStep() {
     for (std::size_t i = 0; i < meshFilters.size() && i < originalMeshData.size(); ++i) {
         if (!background) {
             std::vector<Vec3> out;
-            if (RepairVertices(originalMeshData[i].meshVerts, out, minimumVertDistanceForDamagedMesh)) repaired = false;
+            if (RepairVertices(originalMeshData[i].meshVerts, out, minimumVertDistanceForDamagedMesh))
+                repaired = false;
             damagedMeshData[i].meshVerts = out;
             SetMeshVertices(i, std::move(out));
             continue;
@@ -345,8 +347,9 @@ void Qelv_Damage::Load() {
     auto record = vl::fromJson<DamageData>(world().settings().getString(key));
     // A record that does not fit this car (another model, a corrupt store) is refused whole.
     auto fits = [this](const DamageData& d) {
-        if (d.originalMeshData.size() != meshFilters.size() || d.damagedMeshData.size() != meshFilters.size() ||
-            d.originalWheelData.size() != wheels.size() || d.damagedWheelData.size() != wheels.size())
+        if (d.originalMeshData.size() != meshFilters.size() ||
+            d.damagedMeshData.size() != meshFilters.size() || d.originalWheelData.size() != wheels.size() ||
+            d.damagedWheelData.size() != wheels.size())
             return false;
         for (std::size_t i = 0; i < meshFilters.size(); ++i) {
             auto* slot = meshFilters[i].get();

@@ -38,7 +38,8 @@ public:
         std::vector<bool> lightData;
     };
 
-    std::unique_ptr<vl::CancellationSource> cancellationTokenSource = std::make_unique<vl::CancellationSource>();
+    std::unique_ptr<vl::CancellationSource> cancellationTokenSource =
+        std::make_unique<vl::CancellationSource>();
     std::string saveName;
     std::vector<vl::Ref<vl::MeshSlot>> meshFilters;
     std::vector<vl::Ref<Qelv_Light>> lights;
@@ -104,5 +105,5 @@ private:
 
 VL_JSON_RECORD(Qelv_Damage::OriginalMeshVerts, meshVerts)
 VL_JSON_RECORD(Qelv_Damage::OriginalWheelPos, wheelPosition, wheelRotation)
-VL_JSON_RECORD(Qelv_Damage::DamageData, originalMeshData, damagedMeshData, originalWheelData, damagedWheelData,
-               lightData)
+VL_JSON_RECORD(Qelv_Damage::DamageData, originalMeshData, damagedMeshData, originalWheelData,
+               damagedWheelData, lightData)

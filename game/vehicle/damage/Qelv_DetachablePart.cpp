@@ -61,7 +61,8 @@ void Qelv_DetachablePart::CheckJoint() {
 }
 
 void Qelv_DetachablePart::VehicleFrame() {
-    if (broken || addTorqueAfterLoose == vl::Vec3::zero() || strength > static_cast<float>(loosePoint)) return;
+    if (broken || addTorqueAfterLoose == vl::Vec3::zero() || strength > static_cast<float>(loosePoint))
+        return;
     if (auto* body = Rigid()) {
         const float forward = transform().inverseTransformDirection(body->velocity()).z;
         body->addRelativeTorque(addTorqueAfterLoose * forward);

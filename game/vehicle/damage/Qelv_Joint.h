@@ -11,7 +11,8 @@ class Qelv_Joint {
 public:
     vl::Ref<vl::RigidBody> connectedBody;
     vl::Vec3 anchor, axis;
-    vl::JointMotion jointMotionAngularX = vl::JointMotion::Locked, jointMotionAngularY = vl::JointMotion::Locked,
+    vl::JointMotion jointMotionAngularX = vl::JointMotion::Locked,
+                    jointMotionAngularY = vl::JointMotion::Locked,
                     jointMotionAngularZ = vl::JointMotion::Locked, jointMotionX = vl::JointMotion::Locked,
                     jointMotionY = vl::JointMotion::Locked, jointMotionZ = vl::JointMotion::Locked;
     float linearLimit = 0, lowAngularXLimit = 0, highAngularXLimit = 0, angularYLimit = 0, angularZLimit = 0;

@@ -41,15 +41,22 @@ void Qelv_Light::onFirstFrame() {
                 return vertex ? vl::LightRenderMode::NotImportant : vl::LightRenderMode::Important;
             };
             switch (lightType) {
-            case LightType::Headlight_LowBeam: lightRendererMode = mode(s->useHeadLightsAsVertexLights); break;
+            case LightType::Headlight_LowBeam:
+                lightRendererMode = mode(s->useHeadLightsAsVertexLights);
+                break;
             case LightType::Brakelight:
-            case LightType::Taillight: lightRendererMode = mode(s->useBrakeLightsAsVertexLights); break;
-            case LightType::Reverselight: lightRendererMode = mode(s->useReverseLightsAsVertexLights); break;
+            case LightType::Taillight:
+                lightRendererMode = mode(s->useBrakeLightsAsVertexLights);
+                break;
+            case LightType::Reverselight:
+                lightRendererMode = mode(s->useReverseLightsAsVertexLights);
+                break;
             case LightType::IndicatorLeftLight:
             case LightType::IndicatorRightLight:
                 lightRendererMode = mode(s->useIndicatorLightsAsVertexLights);
                 break;
-            case LightType::Headlight_HighBeam: break;
+            case LightType::Headlight_HighBeam:
+                break;
             }
         }
     }
@@ -72,16 +79,20 @@ float Qelv_Light::TargetIntensity() {
     const bool blinkOn = m->indicatorTimer < 0.5f;
     switch (lightType) {
     case LightType::Headlight_LowBeam:
-    case LightType::Taillight: return m->lowBeamHeadlights ? I : 0;
+    case LightType::Taillight:
+        return m->lowBeamHeadlights ? I : 0;
     case LightType::Headlight_HighBeam:
         if (!m->highBeamHeadlights) return 0;
         return !m->highBeamWithLowBeamOnly || m->lowBeamHeadlights ? I : 0;
     case LightType::Brakelight:
         if (m->brakeLights) return I;
         return !m->tailLightFound && m->lowBeamHeadlights ? 0.3f : 0;
-    case LightType::Reverselight: return m->reverseLights ? I : 0;
-    case LightType::IndicatorLeftLight: return (m->indicatorsLeft || m->indicatorsAll) && blinkOn ? I : 0;
-    case LightType::IndicatorRightLight: return (m->indicatorsRight || m->indicatorsAll) && blinkOn ? I : 0;
+    case LightType::Reverselight:
+        return m->reverseLights ? I : 0;
+    case LightType::IndicatorLeftLight:
+        return (m->indicatorsLeft || m->indicatorsAll) && blinkOn ? I : 0;
+    case LightType::IndicatorRightLight:
+        return (m->indicatorsRight || m->indicatorsAll) && blinkOn ? I : 0;
     }
     return 0;
 }
@@ -92,16 +103,18 @@ void Qelv_Light::VehicleFrame() {
     Lighting(TargetIntensity());
 }
 
-void Qelv_Light::Glow(vl::Renderer* renderer, int index, std::shared_ptr<vl::Material>& material, vl::Color color,
-                      const std::string& keyword, const std::string& property) {
+void Qelv_Light::Glow(vl::Renderer* renderer, int index, std::shared_ptr<vl::Material>& material,
+                      vl::Color color, const std::string& keyword, const std::string& property) {
     if (renderer && !material) {
         const auto& slots = renderer->materials();
-        if (index >= 0 && index < static_cast<int>(slots.size())) material = slots[static_cast<std::size_t>(index)];
+        if (index >= 0 && index < static_cast<int>(slots.size()))
+            material = slots[static_cast<std::size_t>(index)];
     }
     if (!material) return;
     const float now = LightSource() ? LightSource()->intensity : 0.0f;
     if (!keyword.empty()) material->enableKeyword(keyword);
-    if (!property.empty()) material->setColor(property, {color.r * now, color.g * now, color.b * now, color.a * now});
+    if (!property.empty())
+        material->setColor(property, {color.r * now, color.g * now, color.b * now, color.a * now});
 }
 
 void Qelv_Light::Lighting(float target) {
@@ -110,11 +123,11 @@ void Qelv_Light::Lighting(float target) {
     if (broken) target = 0;
     const float step = clamp01(world().clock().deltaTime() * smoothness * 100);
     light->intensity += (target - light->intensity) * step;
-    Glow(emissiveRenderer.get(), emissiveMaterialIndex, emissiveMaterial, emissiveColor, shaderKeywordEmissionEnable,
-         shaderKeywordEmissionColor);
+    Glow(emissiveRenderer.get(), emissiveMaterialIndex, emissiveMaterial, emissiveColor,
+         shaderKeywordEmissionEnable, shaderKeywordEmissionColor);
     for (auto& extra : additionalEmissiveRenderers)
-        Glow(extra.emissiveRenderer.get(), extra.emissiveMaterialIndex, extra.emissiveMaterial, extra.emissiveColor,
-             extra.shaderKeywordEmissionEnable, extra.shaderKeywordEmissionColor);
+        Glow(extra.emissiveRenderer.get(), extra.emissiveMaterialIndex, extra.emissiveMaterial,
+             extra.emissiveColor, extra.shaderKeywordEmissionEnable, extra.shaderKeywordEmissionColor);
     light->renderMode = lightRendererMode;
     if (lensFlare_SRP) LensFlare_SRP();
 }
@@ -126,12 +139,14 @@ void Qelv_Light::LensFlare_SRP() {
     if (!useLensFlares || !flare || !camera || !light) return;
     const vl::Vec3 toCamera = camera->transform().position() - transform().position();
     const vl::Vec3 forward = transform().forward();
-    const float a = forward.lengthSquared() * toCamera.lengthSquared() < 1e-15f ? 0.0f : vl::angle(forward, toCamera);
+    const float a =
+        forward.lengthSquared() * toCamera.lengthSquared() < 1e-15f ? 0.0f : vl::angle(forward, toCamera);
     if (std::fabs(a) <= std::max(1e-6f * std::fabs(a), 8 * std::numeric_limits<float>::min())) {
         finalFlareBrightness = flareBrightness;
     } else {
         const float d = toCamera.length();
-        finalFlareBrightness = d > 0 ? flareBrightness * (8 / d) * ((300 - 3 * a) / 300) / 3 : flareBrightness;
+        finalFlareBrightness =
+            d > 0 ? flareBrightness * (8 / d) * ((300 - 3 * a) / 300) / 3 : flareBrightness;
     }
     finalFlareBrightness = std::max(finalFlareBrightness, 0.0f);
     flare->occlusion = false;

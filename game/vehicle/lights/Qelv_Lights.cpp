@@ -41,7 +41,8 @@ void Qelv_Lights::GetAllLights() {
 
 void Qelv_Lights::RegisterLight(Qelv_Light* light) {
     if (!light) return;
-    const bool known = std::any_of(lights.begin(), lights.end(), [light](const auto& r) { return r.get() == light; });
+    const bool known =
+        std::any_of(lights.begin(), lights.end(), [light](const auto& r) { return r.get() == light; });
     if (!known) lights.push_back(vl::refTo(light));
     if (light->lightType == Kind::Headlight_HighBeam) highBeamLightFound = true;
     if (light->lightType == Kind::Taillight) tailLightFound = true;

@@ -9,10 +9,10 @@
 class Qelv_Exhaust : public Qelv_Component {
 public:
     bool flameOnCutOff = false;
-    vl::Ref<vl::Particles> particle;   // the smoke; its emission settings are the "emission module"
-    vl::Ref<vl::Particles> flame;      // set in the template
-    vl::Ref<vl::Light> flameLight;     // the first light below the flame
-    vl::Ref<vl::Glare> lensFlare;      // the first flare below the exhaust
+    vl::Ref<vl::Particles> particle; // the smoke; its emission settings are the "emission module"
+    vl::Ref<vl::Particles> flame;    // set in the template
+    vl::Ref<vl::Light> flameLight;   // the first light below the flame
+    vl::Ref<vl::Glare> lensFlare;    // the first flare below the exhaust
     float flareBrightness = 1;
     float finalFlareBrightness = 0;
     float flameTime = 0;

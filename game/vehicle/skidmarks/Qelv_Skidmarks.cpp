@@ -43,7 +43,9 @@ int Qelv_Skidmarks::AddSkidMark(Vec3 pos, Vec3 normal, float intensity, float wi
     // An index that is no longer in the ring (overwritten, or from before a clean) starts a new
     // strip instead of joining a section that belongs to another strip now.
     if (!InRing(lastIndex)) lastIndex = -1;
-    const auto slotOf = [this](int n) -> MarkSection& { return skidmarks[static_cast<std::size_t>(n % maxMarks)]; };
+    const auto slotOf = [this](int n) -> MarkSection& {
+        return skidmarks[static_cast<std::size_t>(n % maxMarks)];
+    };
     if (lastIndex != -1 && (pos - slotOf(lastIndex).pos).lengthSquared() < minDistance) return lastIndex;
 
     MarkSection& s = slotOf(numMarks);
@@ -78,7 +80,9 @@ Qelv_Skidmarks::MeshArrays Qelv_Skidmarks::BuildArrays(const std::vector<MarkSec
                                                        int maxMarks) {
     MeshArrays a;
     const int slots = std::min({numMarks, maxMarks, static_cast<int>(ring.size())});
-    const auto qualifies = [&](const MarkSection& c) { return c.lastIndex != -1 && c.lastIndex > numMarks - maxMarks; };
+    const auto qualifies = [&](const MarkSection& c) {
+        return c.lastIndex != -1 && c.lastIndex > numMarks - maxMarks;
+    };
     int q = 0;
     for (int i = 0; i < slots; ++i)
         if (qualifies(ring[static_cast<std::size_t>(i)])) ++q;
@@ -97,7 +101,8 @@ Qelv_Skidmarks::MeshArrays Qelv_Skidmarks::BuildArrays(const std::vector<MarkSec
         const auto t = static_cast<std::size_t>(6 * k);
         ++k;
         const MarkSection& p = ring[static_cast<std::size_t>(c.lastIndex % maxMarks)];
-        if (p.pos.lengthSquared() < 1e-10f || p.normal.lengthSquared() < 1e-10f || (c.pos - p.pos).length() >= 10)
+        if (p.pos.lengthSquared() < 1e-10f || p.normal.lengthSquared() < 1e-10f ||
+            (c.pos - p.pos).length() >= 10)
             continue;
         a.vertices[v] = p.posl;
         a.vertices[v + 1] = p.posr;

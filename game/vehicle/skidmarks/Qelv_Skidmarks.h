@@ -3,10 +3,10 @@
 // as one mesh rebuilt at most once a frame after a change. A section n lives in slot
 // n % maxMarks; its predecessor still exists while the predecessor's number is above
 // numMarks - maxMarks. A mark's opacity travels in the vertex colour's alpha.
+#include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
-#include "engine/math/Color.h"
 #include "engine/render/Mesh.h"
 #include "engine/time/Cancellation.h"
 #include "game/vehicle/base/Qelv_GenericComponent.h"
@@ -36,7 +36,8 @@ public:
         std::vector<int> triangles;
     };
 
-    std::unique_ptr<vl::CancellationSource> cancellationTokenSource = std::make_unique<vl::CancellationSource>();
+    std::unique_ptr<vl::CancellationSource> cancellationTokenSource =
+        std::make_unique<vl::CancellationSource>();
     bool asyncDrawing = false;
     vl::Ref<vl::MeshSlot> meshFilter;
     std::shared_ptr<vl::Mesh> mesh;
