@@ -333,7 +333,7 @@ void Qelv_WheelCollider::Skidmarks(float dt, float slipThreshold) {
         p.length() > 0.1f) {
         auto* skids = Qelv_SkidmarksManager::Instance();
         lastSkidmark = skids ? skids->AddSkidMark(p, wheelHit.normal, totalSlip - slipThreshold, width,
-                                                  lastSkidmark, groundIndex)
+                                                  lastSkidmark, groundIndex, &lastSkidGroundIndex)
                              : -1;
     } else {
         lastSkidmark = -1;
