@@ -148,11 +148,12 @@ void Qelv_WheelCollider::VehicleFrame() {
     Vec3 pos;
     vl::Quat rot;
     w->worldPose(pos, rot);
-    auto& t = model->transform();
-    t.setPositionAndRotation(pos,
-                             transform().rotation() * vl::Quat::euler(wheelRotation, w->steerAngle(), 0));
+    // One pose write: the model's transform is not read back between the turn and the offset.
+    const vl::Quat wheelFrame = transform().rotation();
     const bool left = LocalPositionInRoot().x < 0;
-    t.setPosition(t.position() + transform().right() * (left ? offset : -offset));
+    const Vec3 shift = wheelFrame * Vec3::right() * (left ? offset : -offset);
+    auto& t = model->transform();
+    t.setPositionAndRotation(pos + shift, wheelFrame * vl::Quat::euler(wheelRotation, w->steerAngle(), 0));
     if (camber != 0) t.rotateAround(t.position(), transform().forward(), left ? -camber : camber);
     if (caster != 0) t.rotateAround(t.position(), transform().right(), left ? -caster : caster);
 }
