@@ -145,9 +145,7 @@ void Qelv_WheelCollider::VehicleFrame() {
     if (!on) return;
     wheelRotation += w->rpm() * 6.0f * world().clock().deltaTime();
     wheelRotation = vl::math::repeat(wheelRotation, 360.0f);
-    Vec3 pos;
-    vl::Quat rot;
-    w->worldPose(pos, rot);
+    const Vec3 pos = w->worldCenter();
     // One pose write: the model's transform is not read back between the turn and the offset.
     const vl::Quat wheelFrame = transform().rotation();
     const bool left = LocalPositionInRoot().x < 0;
