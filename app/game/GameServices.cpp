@@ -11,8 +11,8 @@ Result<std::uint16_t> parsePort(std::string_view text, const char* variable) {
     unsigned value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value == 0 || value > 65535)
-        return Result<std::uint16_t>::failure(std::string(variable) + " needs a port from 1 to 65535, not \"" +
-                                              std::string(text) + "\"");
+        return Result<std::uint16_t>::failure(
+            std::string(variable) + " needs a port from 1 to 65535, not \"" + std::string(text) + "\"");
     return static_cast<std::uint16_t>(value);
 }
 } // namespace
@@ -34,9 +34,9 @@ Result<OnlineSetup> OnlineSetup::fromEnvironment(std::string dataDir, const EnvL
     std::string address = env("VL_ROOMS_ADDRESS");
     // "host:port"; a bracketed IPv6 address keeps its colons ("[::1]:5056").
     auto colon = address.rfind(':');
-    bool hasPort = colon != std::string::npos &&
-                   (address.front() == '[' ? colon > 0 && address[colon - 1] == ']'
-                                           : address.find(':') == colon);
+    bool hasPort =
+        colon != std::string::npos &&
+        (address.front() == '[' ? colon > 0 && address[colon - 1] == ']' : address.find(':') == colon);
     if (hasPort) {
         auto p = parsePort(std::string_view(address).substr(colon + 1), "VL_ROOMS_ADDRESS");
         if (!p) return R::failure(p.error());

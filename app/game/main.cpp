@@ -7,6 +7,7 @@
 #include "PlayerDriving.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackends.h"
+#include "engine/desktop/OpenAlAudio.h"
 #include "engine/render/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSettings.h"
@@ -74,6 +75,18 @@ int main(int argc, char** argv) {
         desk.window.vsync = false; // the loop below keeps the pace
         desktop = vl::desktop::DesktopBackends::open(world, desk, error);
         if (!desktop) std::printf("No display (%s): running headless\n", error.c_str());
+    }
+    if (desktop) {
+        // sound only with a window; without an output device the game goes on silently, saying so
+        // in its own log line rather than in OpenAL's (a user's own setting is kept)
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::string soundError;
+        if (auto sound = vl::desktop::OpenAlAudio::open(soundError)) {
+            world.log().message("sound on " + sound->deviceName());
+            desktop->setSound(std::move(sound));
+        } else {
+            world.log().warning("No sound (" + soundError + "): playing silently");
+        }
     }
     const bool windowed = desktop != nullptr;
     vl::app::PlayerDriving::install(world);

@@ -1,6 +1,7 @@
 // vorlane-rooms: the realtime room and chat server over UDP.
 #include "engine/base/Log.h"
 #include "server/rooms/EnetRoomHost.h"
+#include "server/rooms/HttpSessionVerifier.h"
 #include "server/rooms/ServerConfig.h"
 
 #include <csignal>
@@ -33,6 +34,17 @@ int main(int argc, char** argv) {
     if (!host) {
         log.error("vorlane-rooms: " + host.error());
         return 1;
+    }
+    if (!config->authUrl.empty()) {
+        (*host)->server().setSessionVerifier(std::make_unique<vl::rooms::HttpSessionVerifier>(
+            vl::rooms::HttpVerifierSettings{config->authUrl}));
+        log.message("vorlane-rooms: chat sessions are checked by " + config->authUrl);
+    } else if (config->insecureChatIds) {
+        log.warning(
+            "vorlane-rooms: chat user ids are not checked (--insecure-chat-ids): anyone may claim any id");
+    } else {
+        log.message(
+            "vorlane-rooms: chat user ids are not checked (loopback only; give --auth-url to check them)");
     }
     timespec zero{0, 0};
     while (sigtimedwait(&stopSignals, nullptr, &zero) < 0)

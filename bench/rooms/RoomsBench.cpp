@@ -1,9 +1,12 @@
 // rooms_bench: rooms of 8 clients over real ENet on loopback, each client streaming one car's
 // three observers (25, 9 and 26 values) at 50 ticks a second. For each room count it prints the
 // server's CPU, deliveries per second, p50/p99 delivery latency and bytes per second per client,
-// then runs a bare ENet relay of packets of the same sizes as the transport's limit.
+// then runs a bare ENet relay of packets of the same sizes as the transport's limit. Last come
+// two attacks (AttackBench.cpp): a forged-connect flood and a buffered-call flood.
 //
 //   rooms_bench [--rooms 1,10,25,50] [--seconds 5] [--warmup 2] [--threads <cores - 2>]
+//               [--attacks only|no]
+#include "bench/rooms/AttackBench.h"
 #include "engine/net/EnetClientLink.h"
 #include "engine/net/NetClient.h"
 #include "server/rooms/EnetRoomHost.h"
@@ -37,6 +40,7 @@ struct Options {
     double seconds = 5;
     double warmup = 2;
     int threads = std::max(2, static_cast<int>(std::thread::hardware_concurrency()) - 2);
+    std::string attacks = "yes"; // "only" skips the room runs, "no" the attacks
 };
 
 double threadCpuSeconds() {
@@ -445,6 +449,8 @@ Options parse(int argc, char** argv) {
             o.warmup = std::stod(value);
         else if (flag == "--threads")
             o.threads = std::stoi(value);
+        else if (flag == "--attacks")
+            o.attacks = value;
     }
     return o;
 }
@@ -461,6 +467,7 @@ int main(int argc, char** argv) {
     std::printf("one car tick: %zu bytes to the server, %zu bytes to each other client; %d ticks/s; %d "
                 "players a room\n",
                 inSize, outSize, kTickRate, kPlayersPerRoom);
+    if (o.attacks == "only") o.rooms.clear();
     for (int rooms : o.rooms) {
         Figures ours = runRooms(rooms, o, log);
         print("rooms", rooms, ours);
@@ -471,6 +478,10 @@ int main(int argc, char** argv) {
                            : 0;
         std::printf("       rooms %3d: delivery rate %.2f of bare; capacity per server core %.2f of bare\n",
                     rooms, bare.deliveredPerSec > 0 ? ours.deliveredPerSec / bare.deliveredPerSec : 0, ratio);
+    }
+    if (o.attacks != "no") {
+        vl::bench::runHandshakeFlood(log);
+        vl::bench::runBufferFlood(log, 4.0);
     }
     return 0;
 }

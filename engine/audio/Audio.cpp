@@ -2,11 +2,10 @@
 #include "engine/store/Assets.h"
 
 #include "engine/audio/Sound.h"
+#include "engine/audio/Wav.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
 namespace vl {
 namespace {
@@ -19,43 +18,6 @@ public:
 private:
     std::shared_ptr<Audio> audio_;
 };
-
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-// The length of a PCM WAV file from its chunks; an error text for anything else.
-Result<float> wavLength(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<float>::failure("cannot read");
-    unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) ||
-        std::memcmp(head + 8, "WAVE", 4))
-        return Result<float>::failure("not a WAV file");
-    std::uint32_t byteRate = 0;
-    for (int guard = 0; guard < 64; ++guard) {
-        unsigned char chunk[8];
-        if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
-        const std::uint32_t size = le32(chunk + 4);
-        if (!std::memcmp(chunk, "fmt ", 4)) {
-            if (size < 16) return Result<float>::failure("bad format chunk");
-            unsigned char fmt[16];
-            if (!in.read(reinterpret_cast<char*>(fmt), 16)) break;
-            byteRate = le32(fmt + 8);
-            (void)le16(fmt);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (!std::memcmp(chunk, "data", 4)) {
-            if (byteRate == 0) return Result<float>::failure("data before format");
-            return static_cast<float>(size) / static_cast<float>(byteRate);
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return Result<float>::failure("no audio data");
-}
 
 } // namespace
 
@@ -124,6 +86,8 @@ Audio& Audio::of(World& world) {
     // Sources that became active before the world's audio existed.
     for (auto* s : world.findAll<Sound>())
         if (s->isActiveAndEnabled()) a->activeSounds_.push_back(s);
+    for (auto* l : world.findAll<Listener>())
+        if (l->isActiveAndEnabled()) a->activeListeners_.push_back(l);
     world.services().put<Audio>(a);
     world.addSystem(std::make_shared<AudioSystem>(a));
     return *a;
@@ -133,6 +97,15 @@ void Audio::noteSoundActive(Sound& s) {
     // A source seen when the audio was made may still get its own enable afterwards.
     if (std::find(activeSounds_.begin(), activeSounds_.end(), &s) == activeSounds_.end())
         activeSounds_.push_back(&s);
+}
+
+void Audio::noteListenerActive(Listener& l) {
+    if (std::find(activeListeners_.begin(), activeListeners_.end(), &l) == activeListeners_.end())
+        activeListeners_.push_back(&l);
+}
+
+Listener* Audio::listener() const {
+    return activeListeners_.empty() ? nullptr : activeListeners_.back();
 }
 
 void Audio::setVolume(float v) {
@@ -172,12 +145,18 @@ std::shared_ptr<Clip> Audio::load(std::string_view name) {
         wav.replace_extension(".wav");
         std::error_code ec;
         if (std::filesystem::exists(wav, ec)) {
-            auto length = wavLength(wav);
-            if (!length) {
-                world_.log().error("audio clip " + std::string(name) + ": " + length.error());
+            auto data = readWav(wav);
+            if (!data) {
+                world_.log().error("audio clip " + std::string(name) + ": " + data.error());
                 return nullptr;
             }
-            return Clip::silent(std::string(name), *length);
+            auto c = std::make_shared<Clip>();
+            c->name = std::string(name);
+            c->length = data->length();
+            c->frequency = data->frequency;
+            c->channels = data->channels;
+            c->samples = std::move(data->samples);
+            return c;
         }
     }
     world_.log().error("audio clip " + std::string(name) + " not found");

@@ -1,7 +1,7 @@
 #pragma once
 // The world's audio: listener pause and volume, the mixer, clips by name and the backend.
 // Clips load from assets: "audio/<name>.json" ({"length": s} or {"tone": hz, "length": s}) or
-// "audio/<name>.wav" (its header gives the length). A missing or corrupt clip is null and
+// "audio/<name>.wav" (decoded into samples, see Wav.h). A missing or corrupt clip is null and
 // logged once per request.
 #include "engine/audio/Clip.h"
 #include "engine/core/World.h"
@@ -15,6 +15,7 @@
 namespace vl {
 
 class Sound;
+class Listener;
 
 class MixerGroup {
 public:
@@ -99,6 +100,12 @@ public:
     void noteSoundActive(Sound& s);
     void noteSoundInactive(Sound& s) { std::erase(activeSounds_, &s); }
 
+    // Where the world is heard from: the listener that became active last, or null (backends
+    // then hear from the origin, facing +z).
+    Listener* listener() const;
+    void noteListenerActive(Listener& l);
+    void noteListenerInactive(Listener& l) { std::erase(activeListeners_, &l); }
+
 private:
     std::shared_ptr<Clip> load(std::string_view name);
     World& world_;
@@ -108,6 +115,7 @@ private:
     std::map<std::string, std::shared_ptr<Clip>, std::less<>> clips_;
     std::shared_ptr<AudioBackend> backend_ = std::make_shared<HeadlessAudioBackend>();
     std::vector<Sound*> activeSounds_;
+    std::vector<Listener*> activeListeners_;
 };
 
 } // namespace vl

@@ -23,6 +23,7 @@ void Sound::play() {
     playing_ = clip != nullptr;
     paused_ = false;
     time_ = 0;
+    if (playing_) ++playCount_;
 }
 
 void Sound::stop() {
@@ -41,7 +42,7 @@ void Sound::unpause() {
 
 void Sound::playOnce(std::shared_ptr<Clip> oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
-    oneShots_.push_back({std::move(oneShot), volumeScale < 0 ? 0 : volumeScale, 0});
+    oneShots_.push_back({std::move(oneShot), volumeScale < 0 ? 0 : volumeScale, 0, ++oneShotIds_});
 }
 
 void Sound::setTime(float seconds) {
@@ -85,7 +86,8 @@ void Sound::onCreated() {
 }
 
 void Sound::onFrame() {
-    advance(world().clock().deltaTime());
+    const auto& clock = world().clock();
+    advance(unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime());
 }
 
 void Sound::onEnabled() {
@@ -102,6 +104,18 @@ void Sound::onDisabled() {
 void Sound::onDestroyed() {
     // Also covers a source that was listed but destroyed before its own enable ran.
     if (auto* audio = world().services().get<Audio>()) audio->noteSoundInactive(*this);
+}
+
+void Listener::onEnabled() {
+    if (auto* audio = world().services().get<Audio>()) audio->noteListenerActive(*this);
+}
+
+void Listener::onDisabled() {
+    if (auto* audio = world().services().get<Audio>()) audio->noteListenerInactive(*this);
+}
+
+void Listener::onDestroyed() {
+    if (auto* audio = world().services().get<Audio>()) audio->noteListenerInactive(*this);
 }
 
 void LowPass::setCutoff(float hz) {

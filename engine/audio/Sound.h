@@ -1,11 +1,18 @@
 #pragma once
 // A sound source on an entity: clip, volume, pitch, looping, 3-D settings and a mixer group.
-// Playback position advances on the game clock (times the pitch); a source that does not loop
-// stops at the end of its clip. A source on an inactive entity is silent: it does not play,
-// and deactivating it stops it. Listener pause freezes sources that do not ignore it.
+// Playback position advances on the game clock (times the pitch), or on the unscaled frame
+// time for sources that set `unscaledTime` (music: a time scale for slow motion or a frozen
+// game does not change its pace); a source that does not loop stops at the end of its clip.
+// A source on an inactive entity is silent: it does not play, and deactivating it stops it.
+// Listener pause freezes sources that do not ignore it, whatever their time base.
+//
+// Volumes are linear 0..1: a source's volume is clamped there (NaN is ignored), and what is
+// heard is that volume times its mixer groups' and, unless ignored, the listener's volume
+// (also 0..1), so a stored option above 1 never amplifies.
 #include "engine/audio/Clip.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +37,7 @@ public:
     std::shared_ptr<MixerGroup> mixerGroup;
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
+    bool unscaledTime = false;
     int priority = 128;
 
     float volume() const { return volume_; }
@@ -51,8 +59,18 @@ public:
     // Position in the clip, seconds.
     float time() const { return time_; }
     void setTime(float seconds);
-    // One-shots still sounding.
+    // One-shots still sounding, oldest first; each has an id that is new for every playOnce.
+    struct OneShot {
+        std::shared_ptr<Clip> clip;
+        float volumeScale;
+        float time;
+        std::uint64_t id;
+    };
     std::size_t oneShotCount() const { return oneShots_.size(); }
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+    // Counts the calls of play() that started the clip: a backend restarts its voice when this
+    // changes.
+    std::uint64_t playCount() const { return playCount_; }
 
     // What the listener hears: volume x mixer chain x listener volume (unless ignored);
     // 0 when muted, stopped or inactive.
@@ -60,6 +78,8 @@ public:
 
     // Advances by dt seconds of game time; the source does this each frame.
     void advance(float dt);
+    // True while the listener's pause holds this source still.
+    bool frozenByListener() const;
 
 protected:
     void onCreated() override;
@@ -69,15 +89,10 @@ protected:
     void onDestroyed() override;
 
 private:
-    struct OneShot {
-        std::shared_ptr<Clip> clip;
-        float volumeScale;
-        float time;
-    };
-    bool frozenByListener() const;
     float volume_ = 1, pitch_ = 1;
     bool playing_ = false, paused_ = false;
     float time_ = 0;
+    std::uint64_t playCount_ = 0, oneShotIds_ = 0;
     std::vector<OneShot> oneShots_;
 };
 
@@ -96,7 +111,13 @@ public:
     void setCutoff(float hz);
 };
 
-// Where the world is heard from. Pause and volume are the world's (see Audio).
-class Listener : public Copyable<Listener> {};
+// Where the world is heard from: its entity's position and rotation (the last one to become
+// active wins). Pause and volume are the world's (see Audio).
+class Listener : public Copyable<Listener> {
+protected:
+    void onEnabled() override;
+    void onDisabled() override;
+    void onDestroyed() override;
+};
 
 } // namespace vl

@@ -32,7 +32,13 @@ CloudReply cloudError(int status, std::string code, std::string message) {
     return r;
 }
 
-Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLeft) {
+namespace {
+constexpr const char* kServerValueKey = ".sv";
+constexpr const char* kTimestamp = "timestamp";
+} // namespace
+
+Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLeft,
+                                std::optional<std::int64_t> serverTimeMs) {
     using R = Result<DbValue>;
     switch (json.type()) {
     case nlohmann::json::value_t::null:
@@ -58,13 +64,16 @@ Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLef
         return DbValue(s);
     }
     case nlohmann::json::value_t::object: {
+        if (serverTimeMs && json.size() == 1 && json.contains(kServerValueKey) &&
+            json[kServerValueKey] == kTimestamp)
+            return DbValue(*serverTimeMs);
         if (depthLeft == 0)
             return R::failure("Invalid value: nested deeper than " + std::to_string(DbLimits::maxDepth) +
                               " levels.");
         DbValue out;
         for (auto it = json.begin(); it != json.end(); ++it) {
             if (auto err = DbPath::segmentError(it.key())) return R::failure(*err);
-            auto child = dbValueFromJson(it.value(), depthLeft - 1);
+            auto child = dbValueFromJson(it.value(), depthLeft - 1, serverTimeMs);
             if (!child) return child;
             out.setChild(it.key(), std::move(child).value());
         }
@@ -75,6 +84,13 @@ Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLef
     default:
         return R::failure("Invalid value: unsupported JSON type.");
     }
+}
+
+DbValue serverTimestamp() {
+    // Built directly: the key is one no stored path may hold, so it cannot clash with data.
+    DbValue v;
+    v.setChild(kServerValueKey, kTimestamp);
+    return v;
 }
 
 nlohmann::json dbValueToJson(const DbValue& value) {

@@ -5,7 +5,9 @@
 #include "engine/base/Result.h"
 #include "engine/cloud/DbValue.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace vl {
@@ -28,6 +30,7 @@ inline constexpr const char* remove = "db/remove";
 inline constexpr const char* query = "db/query";
 inline constexpr const char* update = "db/update";
 inline constexpr const char* compareAndSet = "db/cas";
+inline constexpr const char* increment = "db/increment";
 } // namespace cloud_op
 
 struct CloudRequest {
@@ -56,7 +59,15 @@ CloudReply cloudError(int status, std::string code, std::string message);
 // Values on the wire are plain JSON: null, booleans, integers, doubles (always written with a
 // fraction or exponent so that 3.0 stays a double), strings and objects. Arrays are refused.
 // Object keys are checked as path segments; nesting below `depthLeft` levels is refused.
-Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLeft);
+// With `serverTimeMs` (the service decoding a value to store), each server timestamp
+// placeholder becomes that time.
+Result<DbValue> dbValueFromJson(const nlohmann::json& json, std::size_t depthLeft,
+                                std::optional<std::int64_t> serverTimeMs = std::nullopt);
 nlohmann::json dbValueToJson(const DbValue& value);
+
+// The service's clock in a written value: anywhere in a value that is set, updated or
+// compare-and-set, the map {".sv": "timestamp"} is replaced by the service with its time in
+// milliseconds since the epoch (an integer), the same time for every placeholder of a request.
+DbValue serverTimestamp();
 
 } // namespace vl

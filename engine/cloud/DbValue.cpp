@@ -1,7 +1,11 @@
 #include "engine/cloud/DbValue.h"
 
+#include "engine/cloud/CloudProtocol.h"
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +54,27 @@ const std::string& DbValue::asString() const {
     static const std::string empty;
     if (auto* s = std::get_if<std::string>(&data_)) return *s;
     return empty;
+}
+
+std::string DbValue::text() const {
+    switch (kind()) {
+    case DbKind::None:
+        return {};
+    case DbKind::Bool:
+        return asBool() ? "true" : "false";
+    case DbKind::Int:
+        return std::to_string(asInt());
+    case DbKind::Double: {
+        std::array<char, 32> buf{};
+        auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), asDouble());
+        return ec == std::errc{} ? std::string(buf.data(), end) : std::string();
+    }
+    case DbKind::String:
+        return asString();
+    case DbKind::Map:
+        return dbValueToJson(*this).dump();
+    }
+    return {};
 }
 
 const DbValue::Children& DbValue::children() const {

@@ -158,7 +158,8 @@ void Component::stopAllRoutines() {
 }
 
 void Component::spawn(Task<void> task, std::string what) {
-    world().tasks().spawn(std::move(task), std::move(what));
+    if (destroyed_) return;
+    world().tasks().spawn(std::move(task), std::move(what), id_);
 }
 
 } // namespace vl

@@ -88,7 +88,8 @@ public:
     void stopRoutine(std::uint64_t routineId);
     void stopAllRoutines();
 
-    // Starts a task without awaiting it; its failure is logged.
+    // Starts a task without awaiting it; its failure is logged. It ends with the component:
+    // once the component is destroyed the task never resumes (its frame is freed).
     void spawn(Task<void> task, std::string what = "task");
     // Cancelled when the component is destroyed: hand it to background jobs.
     CancellationToken lifetimeToken() const { return lifetime_.token(); }
@@ -102,6 +103,12 @@ public:
         });
         unsubscribers_.push_back([&event, token] { event.unsubscribe(token); });
         return token;
+    }
+
+    // Runs `fn` once when this component is destroyed (after onDestroyed), whether or not it
+    // was ever created; platform modules use it to drop what was registered on its behalf.
+    void whenDestroyed(std::function<void()> fn) {
+        if (!destroyed_) unsubscribers_.push_back(std::move(fn));
     }
 
     // Deep copy support: a component that can be copied returns a fresh copy of itself.

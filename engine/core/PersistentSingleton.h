@@ -64,7 +64,7 @@ protected:
         if (T* other = state.claimed.get(); other && other != &self) {
             duplicate_ = true;
             w.log().message("A second " + this->typeName() + " was created on '" + this->name() +
-                         "'; it destroys itself and the first one stays.");
+                            "'; it destroys itself and the first one stays.");
             this->entity().setActive(false);
             w.destroy(this->entity());
             return;

@@ -211,6 +211,7 @@ void World::tick(float unscaledDt) {
     scenes_.process();
     compactDispatch();
     graveyard_.clear();
+    tasks_.reap();
     ticking_ = false;
 }
 
@@ -286,6 +287,7 @@ void World::processDestroys() {
 void World::cleanup(Component& c) {
     scheduler_.cancelAll(c.id_);
     routines_.stopAll(c.id_);
+    tasks_.stopAll(c.id_);
     c.lifetime_.cancel();
     for (auto& u : c.unsubscribers_)
         u();
@@ -363,7 +365,8 @@ void World::unloadScene(Scene& scene) {
     if (!ticking_) graveyard_.clear();
 }
 
-Entity* World::buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place) {
+Entity* World::buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place,
+                                 const std::function<void(Entity&)>& prepare) {
     const Templates::Factory* factory = templates_.find(path);
     if (!factory) {
         log_.error("The template '" + std::string(path) + "' you want to instantiate is missing.");
@@ -373,6 +376,7 @@ Entity* World::buildFromTemplate(std::string_view path, const std::function<void
     BuildScope build(*this);
     const auto slash = path.rfind('/');
     Entity& root = createEntity(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+    if (prepare) prepare(root);
     (*factory)(root);
     place(root);
     return &root;
@@ -383,6 +387,12 @@ Entity* World::instantiate(std::string_view path, Vec3 position, Quat rotation, 
         root.transform().setPositionAndRotation(position, rotation);
         if (parent) root.transform().setParent(&parent->transform(), true);
     });
+}
+
+Entity* World::instantiate(std::string_view path, Vec3 position, Quat rotation,
+                           const std::function<void(Entity&)>& prepare) {
+    return buildFromTemplate(
+        path, [&](Entity& root) { root.transform().setPositionAndRotation(position, rotation); }, prepare);
 }
 
 Entity* World::instantiate(std::string_view path, Entity* parent, bool keepWorldPose) {

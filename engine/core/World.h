@@ -20,6 +20,7 @@
 #include "engine/time/ThreadPool.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +139,11 @@ public:
     // Templates: a fresh hierarchy at a world pose, optionally under a parent (keeping that
     // world pose). Null, with an error logged, for an unknown path.
     Entity* instantiate(std::string_view path, Vec3 position, Quat rotation, Entity* parent = nullptr);
+    // As above; `prepare` runs on the root before the template's factory, and what it adds
+    // goes live with the template's own components (it comes first, and is there when they are
+    // created).
+    Entity* instantiate(std::string_view path, Vec3 position, Quat rotation,
+                        const std::function<void(Entity&)>& prepare);
     // Under `parent` with the template's own local pose (or its world pose when asked).
     Entity* instantiate(std::string_view path, Entity* parent = nullptr, bool keepWorldPose = false);
     // Deep copy of a live entity with its components (those that can be copied).
@@ -182,7 +188,8 @@ private:
 
     friend class Scene;
     Entity& createEntityIn(Scene& scene, std::string name, Entity* parent);
-    Entity* buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place);
+    Entity* buildFromTemplate(std::string_view path, const std::function<void(Entity&)>& place,
+                              const std::function<void(Entity&)>& prepare = {});
     void registerComponent(Component& c);
     void noteEntityCreated(Entity& e);
     void runPendingStarts();

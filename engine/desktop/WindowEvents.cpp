@@ -24,8 +24,9 @@ std::optional<Key> keyFromScancode(int sc) {
     case SDL_SCANCODE_SPACE:
         return Key::Space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
         return Key::Enter;
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::KeypadEnter;
     case SDL_SCANCODE_ESCAPE:
         return Key::Escape;
     case SDL_SCANCODE_TAB:

@@ -1,6 +1,8 @@
 #include "engine/device/DesktopDevice.h"
 #include "engine/store/Assets.h"
 
+#include "engine/base/Format.h"
+#include "engine/device/EnumNames.h"
 #include "engine/store/Json.h"
 #include "engine/store/UserDataDir.h"
 
@@ -17,26 +19,41 @@ namespace {
 
 using DevicePtr = std::shared_ptr<DesktopDevice>;
 
+constexpr EnumNames<AdvertMode, 4> advertModeNames{{"normal", "neverInitialise", "skipped", "completeTwice"}};
+
+std::string_view nameOf(PlatformKind p) {
+    return platformName(p);
+}
+std::string_view nameOf(NotificationPermission p) {
+    return notificationPermissionName(p);
+}
+std::string_view nameOf(AdvertMode m) {
+    return advertModeName(m);
+}
+
 class DeskNotifications : public Notifications {
 public:
     explicit DeskNotifications(DevicePtr d) : d_(std::move(d)) {}
-    NotificationPermission permission() const override { return permission_; }
-    void requestPermission(std::function<void(NotificationPermission)> done) override {
-        d_->record("notifications", "requestPermission");
-        if (permission_ == NotificationPermission::NotDetermined)
-            permission_ = d_->config().grantNotifications ? NotificationPermission::Granted
-                                                          : NotificationPermission::Denied;
-        const auto answer = permission_;
-        if (done) d_->nextFrame.push_back([done, answer] { done(answer); });
+    NotificationPermission permission() const override { return d_->notificationStatus; }
+    void requestPermission(NotificationOptions options,
+                           std::function<void(NotificationPermission)> done) override {
+        d_->record("notifications", "requestPermission", std::to_string(static_cast<unsigned>(options)));
+        auto d = d_;
+        d_->nextFrame.push_back([d, done] {
+            d->notificationStatus = d->notificationAnswer;
+            if (done) done(d->notificationStatus);
+        });
     }
     bool schedule(const LocalNotification& n) override {
         d_->record("notifications", "schedule", n.id + ": " + n.title);
-        if (permission_ != NotificationPermission::Granted) {
-            d_->world().log().warning("notification '" + n.id + "' not scheduled: no permission");
+        const auto status = d_->notificationStatus;
+        if (status != NotificationPermission::Authorized && status != NotificationPermission::Provisional) {
+            d_->world().log().warning("notification " + quoteForLog(n.id) + " not scheduled: no permission");
             return false;
         }
-        if (!std::isfinite(n.fireInSeconds) || n.fireInSeconds < 0) {
-            d_->world().log().warning("notification '" + n.id + "' not scheduled: bad delay");
+        if (n.id.empty() || !std::isfinite(n.fireInSeconds) || n.fireInSeconds <= 0) {
+            d_->world().log().warning("notification " + quoteForLog(n.id) +
+                                      " not scheduled: " + (n.id.empty() ? "no id" : "bad delay"));
             return false;
         }
         std::erase_if(scheduled_, [&](const LocalNotification& s) { return s.id == n.id; });
@@ -51,7 +68,6 @@ public:
 
 private:
     DevicePtr d_;
-    NotificationPermission permission_ = NotificationPermission::NotDetermined;
     std::vector<LocalNotification> scheduled_;
 };
 
@@ -111,6 +127,7 @@ public:
     explicit DeskAdverts(DevicePtr d) : d_(std::move(d)) {}
     void initialise(std::function<void(bool)> done) override {
         d_->record("adverts", "initialise", d_->config().advertAppId);
+        if (d_->advertMode == AdvertMode::NeverInitialise) return; // the kit never answers
         d_->advertsInitialised = d_->config().advertsAvailable;
         const bool ok = d_->advertsInitialised;
         if (done) d_->nextFrame.push_back([done, ok] { done(ok); });
@@ -145,9 +162,11 @@ private:
             d_->adverts.push_back({kind, 0, {}, std::move(closed), true});
             return;
         }
-        ready = false; // each advert shows once; load another
-        d_->adverts.push_back(
-            {kind, d_->config().simulatedAdvertSeconds, std::move(reward), std::move(closed)});
+        ready = false;                                          // each advert shows once; load another
+        if (d_->advertMode == AdvertMode::Skipped) reward = {}; // the player skips it
+        const int completions = d_->advertMode == AdvertMode::CompleteTwice ? 2 : 1;
+        d_->adverts.push_back({kind, d_->config().simulatedAdvertSeconds, std::move(reward),
+                               std::move(closed), false, completions});
     }
     DevicePtr d_;
 };
@@ -215,9 +234,7 @@ private:
 class DeskApplication : public Application {
 public:
     explicit DeskApplication(DevicePtr d) : d_(std::move(d)) {}
-    PlatformKind platform() const override {
-        return static_cast<PlatformKind>(std::clamp(d_->config().platform, 0, 2));
-    }
+    PlatformKind platform() const override { return d_->platform; }
     Reachability reachability() const override {
         return static_cast<Reachability>(std::clamp(d_->config().reachability, 0, 2));
     }
@@ -252,6 +269,13 @@ private:
 
 } // namespace
 
+std::string_view advertModeName(AdvertMode m) {
+    return advertModeNames.name(m);
+}
+std::optional<AdvertMode> advertModeFromName(std::string_view name) {
+    return advertModeNames.find(name);
+}
+
 DesktopDevice::DesktopDevice(World& world, DeviceConfig config, std::filesystem::path dataFolder)
     : world_(world), config_(std::move(config)), dataFolder_(std::move(dataFolder)) {
     // the share folder must stay inside the data folder
@@ -263,6 +287,20 @@ DesktopDevice::DesktopDevice(World& world, DeviceConfig config, std::filesystem:
         world_.log().warning("device: share folder '" + config_.shareFolder + "' refused; using 'shared'");
         config_.shareFolder = "shared";
     }
+    // A name this build does not know is a configuration mistake: say so and keep the default.
+    const auto pick = [&](auto parsed, auto& field, const std::string& text, const char* what) {
+        if (parsed)
+            field = *parsed;
+        else
+            world_.log().warning(
+                vl::format("device: unknown {0} {1}; using {2}", what, quoteForLog(text), nameOf(field)));
+    };
+    pick(platformFromName(config_.platform), platform, config_.platform, "platform");
+    pick(notificationPermissionFromName(config_.notificationStatus), notificationStatus,
+         config_.notificationStatus, "notification status");
+    pick(notificationPermissionFromName(config_.notificationAnswer), notificationAnswer,
+         config_.notificationAnswer, "notification answer");
+    pick(advertModeFromName(config_.advertMode), advertMode, config_.advertMode, "advert mode");
 }
 
 std::shared_ptr<DesktopDevice> DesktopDevice::create(World& world, std::filesystem::path dataFolder) {
@@ -311,8 +349,10 @@ void DesktopDevice::update(float realDt) {
     // take it off the list before the callbacks, which may show the next advert
     auto done = std::move(a);
     adverts.erase(adverts.begin());
-    if (!done.fails && done.reward) done.reward();
-    if (done.closed) done.closed();
+    for (int i = 0; i < done.completions; ++i) {
+        if (!done.fails && done.reward) done.reward();
+        if (done.closed) done.closed();
+    }
 }
 
 Device& Device::of(World& world) {

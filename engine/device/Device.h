@@ -8,30 +8,53 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vl {
 
 class World;
 
-enum class NotificationPermission { NotDetermined, Denied, Granted };
+// What the player allowed. Provisional: delivered quietly without having asked (a phone kind
+// grants it before the first question); it allows scheduling like Authorized.
+enum class NotificationPermission { NotDetermined, Denied, Authorized, Provisional };
+// "NotDetermined", "Denied", "Authorized", "Provisional" (for log lines and configuration).
+std::string_view notificationPermissionName(NotificationPermission p);
+std::optional<NotificationPermission> notificationPermissionFromName(std::string_view name);
+
+// What a permission request asks for, as bits: badge 1, sound 2, alert 4.
+enum class NotificationOptions : unsigned { None = 0, Badge = 1, Sound = 2, Alert = 4 };
+constexpr NotificationOptions operator|(NotificationOptions a, NotificationOptions b) {
+    return static_cast<NotificationOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool hasOption(NotificationOptions set, NotificationOptions option) {
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(option)) != 0;
+}
+
+enum class NotificationPriority { Low, Medium, High };
 
 struct LocalNotification {
     std::string id;
     std::string title;
     std::string body;
     float fireInSeconds = 0; // from the moment it is scheduled
+    bool repeats = false;
+    NotificationPriority priority = NotificationPriority::Medium;
 };
 
 class Notifications {
 public:
     virtual ~Notifications() = default;
+    // The current status, without asking the player.
     virtual NotificationPermission permission() const = 0;
-    // Asks the player; the callback gets the answer on the main thread.
-    virtual void requestPermission(std::function<void(NotificationPermission)> done) = 0;
+    // Asks the player for the given options; the callback gets the answer on the main thread
+    // (a later frame). The answer becomes the current status.
+    virtual void requestPermission(NotificationOptions options,
+                                   std::function<void(NotificationPermission)> done) = 0;
     // Scheduling again with an id already scheduled replaces that one. False when refused
-    // (no permission, bad time).
+    // (neither authorized nor provisional, an empty id, a delay that is not positive).
     virtual bool schedule(const LocalNotification& n) = 0;
     virtual void cancelAll() = 0;
     virtual std::vector<LocalNotification> scheduled() const = 0;
@@ -57,17 +80,21 @@ public:
 
 enum class AdvertKind { Interstitial, Rewarded };
 
+// The advert kit. Kits on phones are not all well behaved: an initialisation may never report
+// back, a player may skip a rewarded advert, and some kits report a completion twice. Code
+// that pays rewards must hold up to all three (the desktop device can act each one out).
 class Adverts {
 public:
     virtual ~Adverts() = default;
+    // done(ok) on the main thread once the kit is up, or never, if the kit does not answer.
     virtual void initialise(std::function<void(bool ok)> done) = 0;
     virtual bool initialised() const = 0;
     virtual void load(AdvertKind kind) = 0;
     virtual bool isReady(AdvertKind kind) const = 0;
     // Shows a full-screen advert; closed runs when it goes away.
     virtual void showInterstitial(std::function<void()> closed = {}) = 0;
-    // Shows a rewarded advert: reward runs once when the player has watched it to the end,
-    // then closed runs. A failed or skipped advert runs closed only.
+    // Shows a rewarded advert: reward runs when the player has watched it to the end, then
+    // closed runs. A failed or skipped advert runs closed only.
     virtual void showRewarded(std::function<void()> reward, std::function<void()> closed = {}) = 0;
 };
 
@@ -92,7 +119,12 @@ public:
 };
 
 enum class Reachability { NotReachable, ViaCarrier, ViaLocalNetwork };
-enum class PlatformKind { Desktop, Phone, Tablet };
+// The platform family: a desktop computer or one of the two kinds of phone (store pages and
+// notification behaviour differ between them).
+enum class PlatformKind { Desktop, Android, Ios };
+// "desktop", "android", "ios".
+std::string_view platformName(PlatformKind p);
+std::optional<PlatformKind> platformFromName(std::string_view name);
 
 class Application {
 public:

@@ -21,12 +21,19 @@ struct DeviceConfig {
     // Whether the desktop actually launches the system browser (off for tests and servers).
     bool launchBrowser = false;
     // What the desktop reports.
-    int reachability = 2; // 0 none, 1 carrier, 2 local network
-    int platform = 0;     // 0 desktop, 1 phone, 2 tablet
-    // The answer a desktop permission request gives (notifications are only recorded).
-    bool grantNotifications = true;
+    int reachability = 2;             // 0 none, 1 carrier, 2 local network
+    std::string platform = "desktop"; // "desktop", "android", "ios"
+    // The notification status at start, and the answer every permission request gets
+    // ("NotDetermined", "Denied", "Authorized", "Provisional").
+    std::string notificationStatus = "NotDetermined";
+    std::string notificationAnswer = "Authorized";
+    // How simulated adverts behave: "normal"; "neverInitialise" (initialisation never reports
+    // back); "skipped" (rewarded adverts close without their reward); "completeTwice" (every
+    // advert reports its completion twice).
+    std::string advertMode = "normal";
 };
 VL_JSON_RECORD(DeviceConfig, advertAppId, interstitialUnit, rewardedUnit, simulatedAdvertSeconds,
-               advertsAvailable, shareFolder, launchBrowser, reachability, platform, grantNotifications)
+               advertsAvailable, shareFolder, launchBrowser, reachability, platform, notificationStatus,
+               notificationAnswer, advertMode)
 
 } // namespace vl

@@ -25,7 +25,8 @@ Axes::Axes() {
     AxisDefinition my{"Mouse Y", {}, {}, "mouse/delta/y"};
     my.sensitivity = 0.1f;
     define(my);
-    define(ButtonDefinition{"Submit", {"keyboard/enter", "keyboard/space", "gamepad/buttonSouth"}});
+    define(ButtonDefinition{
+        "Submit", {"keyboard/enter", "keyboard/keypadEnter", "keyboard/space", "gamepad/buttonSouth"}});
     define(ButtonDefinition{"Cancel", {"keyboard/escape", "gamepad/buttonEast"}});
     define(ButtonDefinition{"Fire1", {"keyboard/leftControl", "mouse/leftButton", "gamepad/buttonSouth"}});
     define(ButtonDefinition{"Jump", {"keyboard/space", "gamepad/buttonNorth"}});

@@ -11,9 +11,10 @@ struct KeyNames {
     const char* display;
 };
 
-constexpr std::array<KeyNames, 15> namedKeys{{
+constexpr std::array<KeyNames, 16> namedKeys{{
     {"space", "Space"},
     {"enter", "Enter"},
+    {"keypadEnter", "Keypad Enter"},
     {"escape", "Escape"},
     {"tab", "Tab"},
     {"backspace", "Backspace"},

@@ -43,6 +43,11 @@ constexpr bool operator==(Color x, Color y) {
 constexpr bool operator!=(Color x, Color y) {
     return !(x == y);
 }
+// Equal within the engine's tolerance, over all four channels (see Vec4's nearlyEqual).
+constexpr bool nearlyEqual(Color x, Color y) {
+    const Color d = x - y;
+    return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < math::vectorToleranceSquared;
+}
 
 constexpr Color lerpUnclamped(Color x, Color y, float t) {
     return {math::lerpUnclamped(x.r, y.r, t), math::lerpUnclamped(x.g, y.g, t),

@@ -12,6 +12,8 @@ inline constexpr float rad2deg = 180.0f / pi;
 // The smallest positive (denormal) float; `approximately` scales it to get its absolute floor.
 inline constexpr float epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float infinity = std::numeric_limits<float>::infinity();
+// Vectors and colours closer than this squared distance count as equal (nearlyEqual).
+inline constexpr float vectorToleranceSquared = 9.9999994e-11f;
 
 // Branches instead of std::clamp so that lo > hi is not undefined behaviour (gives hi).
 constexpr float clamp(float v, float lo, float hi) {

@@ -66,6 +66,11 @@ constexpr bool operator==(Vec2 a, Vec2 b) {
 constexpr bool operator!=(Vec2 a, Vec2 b) {
     return !(a == b);
 }
+// Equal within the engine's tolerance: the squared length of the difference is below
+// math::vectorToleranceSquared. Never true when either holds a NaN.
+constexpr bool nearlyEqual(Vec2 a, Vec2 b) {
+    return (a - b).lengthSquared() < math::vectorToleranceSquared;
+}
 
 constexpr float dot(Vec2 a, Vec2 b) {
     return a.x * b.x + a.y * b.y;

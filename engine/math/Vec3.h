@@ -73,6 +73,11 @@ constexpr bool operator==(Vec3 a, Vec3 b) {
 constexpr bool operator!=(Vec3 a, Vec3 b) {
     return !(a == b);
 }
+// Equal within the engine's tolerance: the squared length of the difference is below
+// math::vectorToleranceSquared. Never true when either holds a NaN.
+constexpr bool nearlyEqual(Vec3 a, Vec3 b) {
+    return (a - b).lengthSquared() < math::vectorToleranceSquared;
+}
 
 constexpr float dot(Vec3 a, Vec3 b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;

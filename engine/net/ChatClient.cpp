@@ -32,11 +32,17 @@ void ChatChannel::clear() {
     messages.clear();
 }
 
-ChatClient::ChatClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)) {}
-
-ChatClient::~ChatClient() {
-    if (link_) link_->close();
+ChatClient::ChatClient(Log& log, Clock clock)
+    : log_(log), clock_(std::move(clock)), session_(log, "chat client") {
+    hooks_.connected = [this] { send(ChatHello{settings_.appVersion, userId_, token_}); };
+    hooks_.message = [this](Message& m) { handle(m); };
+    hooks_.closed = [this](DisconnectCause cause) {
+        state_ = ChatState::Disconnected;
+        notify([&](ChatListener& l) { l.onDisconnected(cause); });
+    };
 }
+
+ChatClient::~ChatClient() = default;
 
 bool ChatClient::connect(const std::string& userId, const std::string& token) {
     if (state_ != ChatState::Disconnected) return false;
@@ -45,26 +51,20 @@ bool ChatClient::connect(const std::string& userId, const std::string& token) {
         return false;
     }
     if (!linkFactory_) linkFactory_ = enetLinkFactory();
-    link_ = linkFactory_(ServerEndpoint{settings_.address, settings_.port});
-    if (!link_) return false;
     userId_ = userId;
     token_ = token;
+    if (!session_.open(linkFactory_, ServerEndpoint{settings_.address, settings_.port}, clock_()))
+        return false;
     channels_.clear();
-    kickCause_.reset();
-    pendingNotice_.reset();
     state_ = ChatState::Connecting;
-    lastHeard_ = clock_();
     nextPing_ = 0;
-    link_->open();
     return true;
 }
 
 void ChatClient::disconnect() {
-    if (!link_) return;
-    link_->close();
-    link_.reset();
+    if (!session_.isOpen()) return;
+    session_.closeByRequest();
     state_ = ChatState::Disconnected;
-    pendingNotice_ = DisconnectCause::ClientRequest;
 }
 
 template <class F> void ChatClient::notify(F&& f) {
@@ -83,54 +83,17 @@ void ChatClient::removeListener(ChatListener& listener) {
 }
 
 void ChatClient::send(const Message& m) {
-    if (link_) link_->send(encode(m), Delivery::Reliable);
-}
-
-void ChatClient::lost(DisconnectCause cause) {
-    if (kickCause_) cause = *kickCause_;
-    if (link_) link_->close();
-    link_.reset();
-    state_ = ChatState::Disconnected;
-    notify([&](ChatListener& l) { l.onDisconnected(cause); });
+    session_.send(m);
 }
 
 void ChatClient::service() {
-    if (pendingNotice_) {
-        auto cause = *pendingNotice_;
-        pendingNotice_.reset();
-        notify([&](ChatListener& l) { l.onDisconnected(cause); });
-    }
-    if (!link_) return;
     double now = clock_();
-    events_.clear();
-    link_->poll(events_);
-    for (auto& e : events_) {
-        if (!link_) break;
-        if (e.kind == LinkEvent::Kind::Connected) {
-            lastHeard_ = now;
-            send(ChatHello{settings_.appVersion, userId_, token_});
-        } else if (e.kind == LinkEvent::Kind::Disconnected) {
-            lost(e.cause);
-        } else {
-            auto decoded = decode(e.data, limit::kServerMessageBytes);
-            if (!decoded) {
-                log_.warning("chat client: dropped a bad message from the server: " + decoded.error());
-                continue;
-            }
-            lastHeard_ = now;
-            handle(*decoded);
-        }
-    }
-    if (!link_) return;
-    if (now - lastHeard_ > settings_.timeout) {
-        log_.warning("chat client: the server has been silent for too long");
-        return lost(DisconnectCause::Timeout);
-    }
+    if (!session_.poll(now, settings_.timeout, hooks_)) return;
     if (state_ == ChatState::Connected && now >= nextPing_) {
-        link_->send(encode(Ping{now}), Delivery::Unreliable);
+        session_.send(Ping{now}, Delivery::Unreliable);
         nextPing_ = now + 1.0;
     }
-    link_->flush();
+    session_.link()->flush();
 }
 
 void ChatClient::append(ChatChannel& c, const std::string& sender, const std::string& text) {
@@ -143,28 +106,34 @@ void ChatClient::append(ChatChannel& c, const std::string& sender, const std::st
 }
 
 void ChatClient::handle(Message& m) {
-    if (std::holds_alternative<ChatWelcome>(m)) {
+    if (auto* w = std::get_if<ChatWelcome>(&m)) {
+        // A server that checks sessions names the account's uid: that is who this client is.
+        if (!w->userId.empty()) userId_ = w->userId;
         state_ = ChatState::Connected;
         notify([](ChatListener& l) { l.onConnected(); });
     } else if (auto* s = std::get_if<ChatSubscribed>(&m)) {
         auto& c = channels_[s->channel];
         c.name = s->channel;
-        c.clear();
-        for (auto& line : s->history)
+        c.users = s->users;
+        c.properties = s->properties;
+        // Subscribing again (with a last message id) brings only lines not seen yet.
+        std::vector<std::string> senders, texts;
+        for (auto& line : s->history) {
+            if (line.id != 0 && line.id <= c.lastMessageId) continue;
+            c.lastMessageId = std::max(c.lastMessageId, line.id);
             append(c, line.sender, line.text);
-        notify([&](ChatListener& l) { l.onSubscribed({s->channel}, {true}); });
-        if (!s->history.empty()) {
-            std::vector<std::string> senders, texts;
-            for (auto& line : s->history)
-                senders.push_back(line.sender), texts.push_back(line.text);
-            notify([&](ChatListener& l) { l.onMessages(s->channel, senders, texts); });
+            senders.push_back(line.sender), texts.push_back(line.text);
         }
+        notify([&](ChatListener& l) { l.onSubscribed({s->channel}, {true}); });
+        notify([&](ChatListener& l) { l.onSubscribedWithUsers(s->channel, s->users, s->properties); });
+        if (!texts.empty()) notify([&](ChatListener& l) { l.onMessages(s->channel, senders, texts); });
     } else if (auto* u = std::get_if<ChatUnsubscribed>(&m)) {
         channels_.erase(u->channel);
         notify([&](ChatListener& l) { l.onUnsubscribed({u->channel}); });
     } else if (auto* cm = std::get_if<ChatMessage>(&m)) {
         auto it = channels_.find(cm->channel);
         if (it == channels_.end()) return;
+        it->second.lastMessageId = std::max(it->second.lastMessageId, cm->line.id);
         append(it->second, cm->line.sender, cm->line.text);
         notify([&](ChatListener& l) { l.onMessages(cm->channel, {cm->line.sender}, {cm->line.text}); });
     } else if (auto* pm = std::get_if<ChatPrivateMessage>(&m)) {
@@ -178,14 +147,33 @@ void ChatClient::handle(Message& m) {
     } else if (auto* fs = std::get_if<ChatFriendStatus>(&m)) {
         notify([&](ChatListener& l) { l.onStatusUpdate(fs->user, fs->status, fs->hasMessage, fs->message); });
     } else if (auto* j = std::get_if<ChatUserJoined>(&m)) {
+        if (auto it = channels_.find(j->channel); it != channels_.end()) it->second.users.push_back(j->user);
         notify([&](ChatListener& l) { l.onUserSubscribed(j->channel, j->user); });
     } else if (auto* u2 = std::get_if<ChatUserLeft>(&m)) {
+        if (auto it = channels_.find(u2->channel); it != channels_.end()) {
+            std::erase(it->second.users, u2->user);
+            it->second.userProperties.erase(u2->user);
+        }
         notify([&](ChatListener& l) { l.onUserUnsubscribed(u2->channel, u2->user); });
+    } else if (auto* pc = std::get_if<ChatPropertiesChanged>(&m)) {
+        auto it = channels_.find(pc->channel);
+        if (it == channels_.end()) return;
+        Properties& target = pc->user.empty() ? it->second.properties : it->second.userProperties[pc->user];
+        for (const auto& [k, v] : pc->properties)
+            target[k] = v;
+        if (pc->user.empty())
+            notify([&](ChatListener& l) {
+                l.onChannelPropertiesChanged(pc->channel, pc->sender, pc->properties);
+            });
+        else
+            notify([&](ChatListener& l) {
+                l.onUserPropertiesChanged(pc->channel, pc->user, pc->sender, pc->properties);
+            });
     } else if (auto* f = std::get_if<OpFailed>(&m)) {
         log_.warning("chat client: the server refused a request: " + f->message);
         notify([&](ChatListener& l) { l.onError(f->code, f->message); });
     } else if (auto* k = std::get_if<Kicked>(&m)) {
-        kickCause_ = k->cause;
+        session_.noteKick(k->cause);
         log_.warning("chat client: the server is closing the connection: " + k->message);
     } else if (!std::holds_alternative<Pong>(m)) {
         log_.warning(std::string("chat client: unexpected ") + messageName(m) + " dropped");
@@ -200,14 +188,14 @@ bool ChatClient::validText(const std::string& text) const {
     return true;
 }
 
-bool ChatClient::subscribe(const std::vector<std::string>& channels, int history) {
+bool ChatClient::subscribe(const std::vector<std::string>& channels, int history, int lastMessageId) {
     if (!isConnected() || channels.empty() || channels.size() > limit::kProperties) return false;
     for (const auto& c : channels)
         if (c.empty() || c.size() > limit::kName || c.find(':') != std::string::npos) {
             log_.error("chat client: invalid channel name '" + c + "'");
             return false;
         }
-    send(ChatSubscribe{channels, history});
+    send(ChatSubscribe{channels, history, lastMessageId < 0 ? -1 : lastMessageId});
     return true;
 }
 
@@ -241,10 +229,34 @@ bool ChatClient::removeFriends(const std::vector<std::string>& users) {
     return true;
 }
 
-bool ChatClient::setStatus(int status, std::optional<std::string> message) {
+bool ChatClient::setStatus(int status, std::optional<std::vector<std::string>> message) {
     if (!isConnected()) return false;
-    if (message && !validText(*message)) return false;
-    send(ChatSetStatus{status, message.has_value(), message.value_or("")});
+    if (message) {
+        if (message->size() > limit::kValues) return false;
+        for (const auto& text : *message)
+            if (!validText(text)) return false;
+    }
+    send(ChatSetStatus{status, message.has_value(), message.value_or(std::vector<std::string>{})});
+    return true;
+}
+
+bool ChatClient::setChannelProperties(const std::string& channel, const Properties& properties) {
+    if (!isConnected() || !channels_.count(channel) || properties.size() > limit::kProperties) return false;
+    send(ChatSetProperties{channel, {}, properties});
+    return true;
+}
+
+bool ChatClient::setUserProperties(const std::string& channel, const Properties& properties) {
+    if (!isConnected() || !channels_.count(channel) || properties.size() > limit::kProperties) return false;
+    send(ChatSetProperties{channel, userId_, properties});
+    return true;
+}
+
+bool ChatClient::addLocalMessage(const std::string& channel, const std::string& sender,
+                                 const std::string& text) {
+    auto it = channels_.find(channel);
+    if (it == channels_.end()) return false;
+    append(it->second, sender, text);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // friends' status. Single-threaded like NetClient: call service() once a frame; listeners run
 // inside it.
 #include "engine/base/Log.h"
+#include "engine/net/ClientSession.h"
 #include "engine/net/Link.h"
 
 #include <functional>
@@ -41,6 +42,12 @@ struct ChatChannel {
     bool isPrivate = false;
     std::vector<std::string> senders;
     std::vector<std::string> messages;
+    // The id of the newest line from the server (0: none); pass it to subscribe() to get only
+    // the lines missed since.
+    std::int32_t lastMessageId = 0;
+    std::vector<std::string> users; // subscribers as last told (public channels)
+    Properties properties;
+    std::map<std::string, Properties> userProperties;
     // "sender: message" lines, one per message.
     std::string toText() const;
     void clear();
@@ -58,8 +65,17 @@ public:
                             const std::vector<std::string>& /*messages*/) {}
     virtual void onPrivateMessage(const std::string& /*sender*/, const std::string& /*message*/,
                                   const std::string& /*channelName*/) {}
+    // A status message is a list of texts (empty without one).
     virtual void onStatusUpdate(const std::string& /*user*/, int /*status*/, bool /*gotMessage*/,
-                                const std::string& /*message*/) {}
+                                const std::vector<std::string>& /*message*/) {}
+    // After onSubscribed for a public channel: who is in it and its properties.
+    virtual void onSubscribedWithUsers(const std::string& /*channel*/,
+                                       const std::vector<std::string>& /*users*/,
+                                       const Properties& /*properties*/) {}
+    virtual void onChannelPropertiesChanged(const std::string& /*channel*/, const std::string& /*sender*/,
+                                            const Properties& /*changed*/) {}
+    virtual void onUserPropertiesChanged(const std::string& /*channel*/, const std::string& /*user*/,
+                                         const std::string& /*sender*/, const Properties& /*changed*/) {}
     virtual void onUserSubscribed(const std::string& /*channel*/, const std::string& /*user*/) {}
     virtual void onUserUnsubscribed(const std::string& /*channel*/, const std::string& /*user*/) {}
     virtual void onError(NetError /*code*/, const std::string& /*message*/) {}
@@ -77,8 +93,10 @@ public:
     ChatSettings& settings() { return settings_; }
     void setLinkFactory(LinkFactory factory) { linkFactory_ = std::move(factory); }
 
-    // User ids are 1 to 64 characters and may not contain ':'. The token is for servers that
-    // check who may use an id; the default server accepts any id that is not online.
+    // User ids are 1 to 64 characters and may not contain ':'. The token is the player's session
+    // token from the backend: a server that checks sessions ignores the id asked for and welcomes
+    // the client as its account's uid, which userId() then returns. A server that does not check
+    // accepts any id that is not online.
     bool connect(const std::string& userId, const std::string& token = {});
     void disconnect();
     void service();
@@ -86,14 +104,25 @@ public:
     bool isConnected() const { return state_ == ChatState::Connected; }
     const std::string& userId() const { return userId_; }
 
-    bool subscribe(const std::vector<std::string>& channels, int history = 0);
+    // History: the last `history` lines, or, with lastMessageId >= 0, every line the server
+    // still keeps after that id (see ChatChannel::lastMessageId).
+    bool subscribe(const std::vector<std::string>& channels, int history = 0, int lastMessageId = -1);
     bool unsubscribe(const std::vector<std::string>& channels);
     // Echoed back to the sender like to everyone else in the channel.
     bool publish(const std::string& channel, const std::string& text);
     bool sendPrivate(const std::string& user, const std::string& text);
     bool addFriends(const std::vector<std::string>& users);
     bool removeFriends(const std::vector<std::string>& users);
-    bool setStatus(int status, std::optional<std::string> message = std::nullopt);
+    bool setStatus(int status, std::optional<std::vector<std::string>> message = std::nullopt);
+    bool setStatus(int status, const std::string& message) {
+        return setStatus(status, std::vector<std::string>{message});
+    }
+    // Merged into the channel's properties, or into this user's in the channel; everyone in
+    // the channel (this client too) hears of the change.
+    bool setChannelProperties(const std::string& channel, const Properties& properties);
+    bool setUserProperties(const std::string& channel, const Properties& properties);
+    // A line shown in a channel here only (never sent); false when the channel is unknown.
+    bool addLocalMessage(const std::string& channel, const std::string& sender, const std::string& text);
 
     // Private channels are named "<own id>:<partner id>".
     std::string privateChannelName(const std::string& user) const { return userId_ + ":" + user; }
@@ -108,7 +137,6 @@ public:
 private:
     void send(const Message& m);
     void handle(Message& m);
-    void lost(DisconnectCause cause);
     void append(ChatChannel& c, const std::string& sender, const std::string& text);
     bool validText(const std::string& text) const;
     template <class F> void notify(F&& f);
@@ -117,14 +145,13 @@ private:
     Clock clock_;
     ChatSettings settings_;
     LinkFactory linkFactory_;
-    std::unique_ptr<ClientLink> link_;
+    ClientSession session_;
+    ClientSession::Handlers hooks_;
     ChatState state_ = ChatState::Disconnected;
     std::string userId_, token_;
     std::map<std::string, ChatChannel> channels_;
     std::vector<ChatListener*> listeners_; // not owned
-    std::vector<LinkEvent> events_;
-    double lastHeard_ = 0, nextPing_ = 0;
-    std::optional<DisconnectCause> kickCause_, pendingNotice_;
+    double nextPing_ = 0;
 };
 
 } // namespace vl::net

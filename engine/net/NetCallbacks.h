@@ -13,6 +13,9 @@ struct NetPlayer {
     std::string nickname;
     Properties properties;
     bool isLocal = false;
+    // Silent for a few seconds (a paused app, a lost connection not yet timed out); the
+    // server tells when it is heard again.
+    bool inactive = false;
 };
 
 struct RoomInfo {
@@ -44,6 +47,7 @@ public:
     virtual void onPlayerPropertiesChanged(const NetPlayer& /*player*/, const Properties& /*changed*/) {}
     virtual void onRoomPropertiesChanged(const Properties& /*changed*/) {}
     virtual void onMasterSwitched(const NetPlayer& /*newMaster*/) {}
+    virtual void onPlayerActivityChanged(const NetPlayer& /*player*/) {}
     virtual void onDisconnected(DisconnectCause /*cause*/) {}
 };
 

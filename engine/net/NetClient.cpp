@@ -9,14 +9,15 @@ namespace vl::net {
 namespace {
 
 template <class... F> struct Overload : F... { using F::operator()...; };
+template <class... F> Overload(F...) -> Overload<F...>;
 
 // Events of the room's total order; they wait while a scene loads.
 bool isRoomEvent(const Message& m) {
     return std::holds_alternative<PlayerEntered>(m) || std::holds_alternative<PlayerLeft>(m) ||
            std::holds_alternative<PlayerProps>(m) || std::holds_alternative<RoomProps>(m) ||
            std::holds_alternative<MasterSwitched>(m) || std::holds_alternative<SceneLoad>(m) ||
-           std::holds_alternative<Instantiated>(m) || std::holds_alternative<Destroyed>(m) ||
-           std::holds_alternative<CallEvent>(m);
+           std::holds_alternative<PlayerActivity>(m) || std::holds_alternative<Instantiated>(m) ||
+           std::holds_alternative<Destroyed>(m) || std::holds_alternative<CallEvent>(m);
 }
 
 bool seqNewer(std::uint32_t a, std::uint32_t b) {
@@ -56,10 +57,29 @@ const char* netStateName(NetState s) {
 
 // ---- NetClient ----
 
-NetClient::NetClient(Log& log, Clock clock) : log_(log), clock_(std::move(clock)) {}
+NetClient::NetClient(Log& log, Clock clock)
+    : log_(log), clock_(std::move(clock)), session_(log, "rooms client") {
+    hooks_.connected = [this] { send(Hello{settings_.appVersion, nickname_, localProps_}); };
+    hooks_.fastPath = [this](std::span<const std::uint8_t> data) {
+        if (!isStreamEvent(data)) return ClientSession::Taken::No;
+        // The hottest message: read in place, without building a Message.
+        auto stream = peekStreamEvent(data);
+        if (!stream) {
+            log_.warning("rooms client: dropped a bad message from the server: " + stream.error());
+            return ClientSession::Taken::Bad;
+        }
+        if (inRoom() && !holding_) receiveStream(*stream);
+        return ClientSession::Taken::Good;
+    };
+    hooks_.message = [this](Message& m) { handle(m); };
+    hooks_.closed = [this](DisconnectCause cause) {
+        state_ = NetState::Disconnected;
+        clearRoom();
+        notify([&](NetCallbacks& c) { c.onDisconnected(cause); });
+    };
+}
 
 NetClient::~NetClient() {
-    if (link_) link_->close();
     for (auto& [id, v] : views_)
         v->client_ = nullptr;
 }
@@ -102,26 +122,19 @@ bool NetClient::connect() {
         return false;
     }
     if (!linkFactory_) linkFactory_ = enetLinkFactory();
-    link_ = linkFactory_(ServerEndpoint{settings_.address, settings_.port});
-    if (!link_) return false;
     serverClock_.reset();
-    kickCause_.reset();
-    pendingDisconnectNotice_.reset();
-    state_ = NetState::Connecting;
-    lastHeard_ = clock_();
     pingsSent_ = 0;
-    link_->open();
-    return true;
+    state_ = NetState::Connecting;
+    if (session_.open(linkFactory_, ServerEndpoint{settings_.address, settings_.port}, clock_())) return true;
+    state_ = NetState::Disconnected;
+    return false;
 }
 
 void NetClient::disconnect() {
-    if (state_ == NetState::Disconnected || !link_) return;
-    link_->close();
-    link_.reset();
+    if (state_ == NetState::Disconnected || !session_.isOpen()) return;
+    session_.closeByRequest();
     state_ = NetState::Disconnected;
     clearRoom();
-    // Told at the next service() so that the caller's own code is not re-entered.
-    pendingDisconnectNotice_ = DisconnectCause::ClientRequest;
 }
 
 bool NetClient::isConnected() const {
@@ -156,64 +169,19 @@ template <class F> void NetClient::notify(F&& f) {
 }
 
 void NetClient::send(const Message& m, Delivery d) {
-    if (!link_) return;
+    ClientLink* link = session_.link();
+    if (!link) return;
     Bytes bytes = encode(m);
     if (bytes.size() > limit::kMessageBytes) {
         log_.error(std::string("rooms client: ") + messageName(m) + " is too large to send");
         return;
     }
-    link_->send(bytes, d);
+    link->send(bytes, d);
 }
 
 void NetClient::service() {
-    if (pendingDisconnectNotice_) {
-        auto cause = *pendingDisconnectNotice_;
-        pendingDisconnectNotice_.reset();
-        notify([&](NetCallbacks& c) { c.onDisconnected(cause); });
-    }
-    if (!link_) return;
     double now = clock_();
-    events_.clear();
-    link_->poll(events_);
-    for (auto& e : events_) {
-        if (!link_) break;
-        switch (e.kind) {
-        case LinkEvent::Kind::Connected:
-            lastHeard_ = now;
-            send(Hello{settings_.appVersion, nickname_, localProps_});
-            break;
-        case LinkEvent::Kind::Disconnected:
-            onLinkLost(e.cause);
-            break;
-        case LinkEvent::Kind::Received: {
-            if (isStreamEvent(e.data)) {
-                // The hottest message: read in place, without building a Message.
-                auto stream = peekStreamEvent(e.data);
-                if (!stream) {
-                    log_.warning("rooms client: dropped a bad message from the server: " + stream.error());
-                    break;
-                }
-                lastHeard_ = now;
-                if (inRoom() && !holding_) receiveStream(*stream);
-                break;
-            }
-            auto decoded = decode(e.data, limit::kServerMessageBytes);
-            if (!decoded) {
-                log_.warning("rooms client: dropped a bad message from the server: " + decoded.error());
-                break;
-            }
-            lastHeard_ = now;
-            handle(*decoded);
-            break;
-        }
-        }
-    }
-    if (!link_) return;
-    if (now - lastHeard_ > settings_.timeout) {
-        log_.warning("rooms client: the server has been silent for too long");
-        onLinkLost(DisconnectCause::Timeout);
-        return;
-    }
+    if (!session_.poll(now, settings_.timeout, hooks_)) return;
     if (!isConnected()) return;
     if (now >= nextPing_) {
         send(Ping{now}, Delivery::Unreliable);
@@ -232,21 +200,11 @@ void NetClient::service() {
     // A tick just written goes out at once: waiting for the next flush (or the next frame's
     // poll) would add up to a frame of latency to every stream.
     double flushInterval = 1.0 / std::max(1, settings_.sendRate);
-    if ((wrote || now >= nextFlush_) && link_) {
-        link_->flush();
+    if ((wrote || now >= nextFlush_) && session_.link()) {
+        session_.link()->flush();
         nextFlush_ += flushInterval;
         if (nextFlush_ <= now) nextFlush_ = now + flushInterval;
     }
-}
-
-void NetClient::onLinkLost(DisconnectCause cause) {
-    if (kickCause_) cause = *kickCause_;
-    if (link_) link_->close();
-    link_.reset();
-    state_ = NetState::Disconnected;
-    clearRoom();
-    log_.message(std::string("rooms client: disconnected (") + disconnectCauseName(cause) + ")");
-    notify([&](NetCallbacks& c) { c.onDisconnected(cause); });
 }
 
 void NetClient::handle(Message& m) {
@@ -268,7 +226,7 @@ void NetClient::handle(Message& m) {
                    },
                    [&](Pong& p) { serverClock_.addSample(p.clientTime, p.serverTime, clock_()); },
                    [&](Kicked& k) {
-                       kickCause_ = k.cause;
+                       session_.noteKick(k.cause);
                        log_.warning(std::string("rooms client: the server is closing the connection (") +
                                     disconnectCauseName(k.cause) + "): " + k.message);
                    },
@@ -339,7 +297,7 @@ void NetClient::enterRoom(RoomJoined& j) {
     room_.actor = j.actor;
     room_.master = j.master;
     for (auto& p : j.players)
-        room_.players[p.actor] = NetPlayer{p.actor, p.nickname, p.properties, p.actor == j.actor};
+        room_.players[p.actor] = NetPlayer{p.actor, p.nickname, p.properties, p.actor == j.actor, p.inactive};
     if (auto it = room_.players.find(j.actor); it != room_.players.end()) localProps_ = it->second.properties;
     if (j.hasScene) room_.scene = j.scene;
     nextViewSerial_ = 1;
@@ -408,7 +366,8 @@ void NetClient::handleRoomEvent(Message& m) {
     std::visit(Overload{
                    [&](PlayerEntered& e) {
                        auto& p = room_.players[e.player.actor];
-                       p = NetPlayer{e.player.actor, e.player.nickname, e.player.properties, false};
+                       p = NetPlayer{e.player.actor, e.player.nickname, e.player.properties, false,
+                                     e.player.inactive};
                        notify([&](NetCallbacks& c) { c.onPlayerEntered(p); });
                    },
                    [&](PlayerLeft& e) {
@@ -431,6 +390,13 @@ void NetClient::handleRoomEvent(Message& m) {
                        room_.options.open = e.open;
                        room_.options.visible = e.visible;
                        notify([&](NetCallbacks& c) { c.onRoomPropertiesChanged(e.properties); });
+                   },
+                   [&](PlayerActivity& e) {
+                       auto it = room_.players.find(e.actor);
+                       if (it == room_.players.end() || it->second.inactive == e.inactive) return;
+                       it->second.inactive = e.inactive;
+                       const NetPlayer& p = it->second;
+                       notify([&](NetCallbacks& c) { c.onPlayerActivityChanged(p); });
                    },
                    [&](MasterSwitched& e) {
                        room_.master = e.actor;
@@ -657,10 +623,15 @@ std::shared_ptr<NetView> NetClient::registerSceneView(int viewId) {
 
 void NetClient::unregisterSceneView(int viewId) {
     if (!isSceneViewId(viewId)) return;
-    auto it = views_.find(viewId);
-    if (it == views_.end()) return;
-    it->second->client_ = nullptr;
-    views_.erase(it);
+    if (auto v = view(viewId)) release(*v);
+}
+
+void NetClient::release(NetView& view) {
+    auto it = views_.find(view.id());
+    auto keep = it != views_.end() && it->second.get() == &view ? it->second : nullptr;
+    if (keep) views_.erase(it);
+    view.client_ = nullptr;
+    view.clear();
 }
 
 std::shared_ptr<NetView> NetClient::view(int viewId) const {
@@ -685,10 +656,11 @@ bool NetClient::sendCall(NetView& view, const std::string& method, CallTarget ta
         return false;
     }
     const NetArgs& sent = std::get<Call>(msg).args;
+    // The room-order targets run here when the server's copy comes back, in the room's order.
     bool runHere = target == CallTarget::All || target == CallTarget::AllBuffered ||
                    (target == CallTarget::Master && isMaster());
     bool sendIt = !(target == CallTarget::Master && isMaster());
-    if (sendIt && link_) link_->send(bytes, Delivery::Reliable);
+    if (sendIt && session_.link()) session_.link()->send(bytes, Delivery::Reliable);
     if (runHere) dispatchCall(view, CallInfo{room_.actor, isMaster(), serverTime()}, method, sent);
     return true;
 }
@@ -696,18 +668,21 @@ bool NetClient::sendCall(NetView& view, const std::string& method, CallTarget ta
 void NetClient::dispatchCall(NetView& view, const CallInfo& info, const std::string& method,
                              const NetArgs& args) {
     auto it = view.calls_.find(method);
-    if (it == view.calls_.end()) {
+    if (it == view.calls_.end() || it->second.empty()) {
         log_.warning("rooms client: no handler for call '" + method + "' on view " +
                      std::to_string(view.id()));
         return;
     }
-    auto handler = it->second; // the handler may replace itself
-    // A handler that trips over arguments another client sent must not take this client down.
-    try {
-        handler(info, args);
-    } catch (const std::exception& e) {
-        log_.error("rooms client: call '" + method + "' from actor " + std::to_string(info.sender) +
-                   " on view " + std::to_string(view.id()) + " failed: " + e.what());
+    // Copied: a handler may add or remove handlers, or drop the view's object.
+    auto handlers = it->second;
+    for (auto& h : handlers) {
+        // A handler that trips over arguments another client sent must not take this client down.
+        try {
+            h.fn(info, args);
+        } catch (const std::exception& e) {
+            log_.error("rooms client: call '" + method + "' from actor " + std::to_string(info.sender) +
+                       " on view " + std::to_string(view.id()) + " failed: " + e.what());
+        }
     }
 }
 

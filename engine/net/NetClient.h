@@ -4,6 +4,7 @@
 // and named calls, and the shared server clock. Single-threaded: call service() once a frame;
 // every callback, stream observer and call handler runs inside it.
 #include "engine/base/Log.h"
+#include "engine/net/ClientSession.h"
 #include "engine/net/Link.h"
 #include "engine/net/NetCallbacks.h"
 #include "engine/net/NetView.h"
@@ -151,8 +152,13 @@ public:
     // Destroys for all; only the owner or the master may.
     bool destroy(int viewId);
     // Scene objects carry fixed ids from 1 to kViewIdsPerActor-1, equal on every client.
+    // A registered scene view stays until unregistered; a re-registered id starts clean.
     std::shared_ptr<NetView> registerSceneView(int viewId);
     void unregisterSceneView(int viewId);
+    // Forgets a view here only (its object is gone locally): it leaves the client's views, runs
+    // no more observers or handlers, and sends nothing. The others keep their copies; use
+    // destroy() to remove an object for everyone.
+    void release(NetView& view);
     std::shared_ptr<NetView> view(int viewId) const;
     std::size_t viewCount() const { return views_.size(); }
 
@@ -175,7 +181,6 @@ private:
     bool validProperties(const Properties& p) const;
     void handle(Message& m);
     void handleRoomEvent(Message& m);
-    void onLinkLost(DisconnectCause cause);
     void enterRoom(RoomJoined& joined);
     void clearRoom();
     void applyScene(const SceneRef& scene);
@@ -194,7 +199,8 @@ private:
     Clock clock_;
     NetSettings settings_;
     LinkFactory linkFactory_;
-    std::unique_ptr<ClientLink> link_;
+    ClientSession session_;
+    ClientSession::Handlers hooks_;
     NetState state_ = NetState::Disconnected;
     std::string nickname_;
     Properties localProps_;
@@ -202,7 +208,6 @@ private:
     std::uint64_t callbacksVersion_ = 0;
 
     ServerClock serverClock_;
-    double lastHeard_ = 0;
     double nextPing_ = 0;
     double nextSerialize_ = 0;
     double nextFlush_ = 0;
@@ -221,11 +226,8 @@ private:
     bool holding_ = false;
     std::optional<SceneRef> loadedScene_;
     std::deque<Message> held_;
-    std::vector<LinkEvent> events_;
     bool draining_ = false;
     NetState stateBeforeJoin_ = NetState::ConnectedToServer;
-    std::optional<DisconnectCause> kickCause_;
-    std::optional<DisconnectCause> pendingDisconnectNotice_;
 };
 
 } // namespace vl::net

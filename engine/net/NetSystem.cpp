@@ -36,21 +36,36 @@ void NetSystem::onSceneLoaded(World&, Scene&) {
 }
 
 void NetSystem::spawn(const std::shared_ptr<NetView>& view, const SpawnRequest& request) {
-    Entity* e = world_.instantiate(request.templatePath, request.position, request.rotation);
-    if (!e) {
+    // The object gets its view first, so the template's components see it when created.
+    Entity* e = world_.instantiate(request.templatePath, request.position, request.rotation,
+                                   [&](Entity& root) { root.add<NetObject>().bind(*rooms_, view); });
+    if (!e)
         world_.log().error("rooms client: no template '" + request.templatePath + "' for view " +
                            std::to_string(view->id()));
-        return;
-    }
-    e->add<NetObject>().view = view;
-    spawned_[view->id()] = e->ref();
 }
 
 void NetSystem::despawn(const std::shared_ptr<NetView>& view) {
-    auto it = spawned_.find(view->id());
-    if (it == spawned_.end()) return;
-    if (Entity* e = it->second.get()) world_.destroy(*e);
-    spawned_.erase(it);
+    NetObject* o = object(view->id());
+    if (o && o->view() == view) world_.destroy(o->entity());
+}
+
+NetObject* NetSystem::object(int viewId) const {
+    auto it = objects_.find(viewId);
+    return it == objects_.end() ? nullptr : it->second.get();
+}
+
+Entity* NetSystem::entity(int viewId) const {
+    NetObject* o = object(viewId);
+    return o ? &o->entity() : nullptr;
+}
+
+void NetSystem::track(NetObject& object) {
+    objects_[object.viewId()] = object.refAs<NetObject>();
+}
+
+void NetSystem::untrack(NetObject& object) {
+    auto it = objects_.find(object.viewId());
+    if (it != objects_.end() && (it->second.get() == &object || !it->second)) objects_.erase(it);
 }
 
 } // namespace vl::net

@@ -43,11 +43,34 @@ void NetView::endObservers() {
     addedWhileRunning_.clear();
 }
 
-void NetView::onCall(const std::string& method, CallHandler handler) {
-    calls_[method] = std::move(handler);
+int NetView::onCall(const std::string& method, CallHandler handler) {
+    int handle = nextCallHandle_++;
+    calls_[method].push_back({handle, std::move(handler)});
+    return handle;
 }
+
 void NetView::removeCall(const std::string& method) {
     calls_.erase(method);
+}
+
+void NetView::removeCallHandler(int handle) {
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        std::erase_if(it->second, [handle](const CallEntry& e) { return e.handle == handle; });
+        it = it->second.empty() ? calls_.erase(it) : std::next(it);
+    }
+}
+
+std::size_t NetView::callHandlerCount(const std::string& method) const {
+    auto it = calls_.find(method);
+    return it == calls_.end() ? 0 : it->second.size();
+}
+
+void NetView::clear() {
+    calls_.clear();
+    addedWhileRunning_.clear();
+    for (auto& o : observers_)
+        o.handle = 0; // erased once no observer runs
+    if (!runningObservers_) observers_.clear();
 }
 
 bool NetView::call(const std::string& method, CallTarget target, NetArgs args) {

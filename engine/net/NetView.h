@@ -55,8 +55,14 @@ public:
     void removeObserver(int handle);
     std::size_t observerCount() const;
 
-    void onCall(const std::string& method, CallHandler handler);
+    // Handlers by call name: a name may have several, run in the order added. Returns a
+    // handle for removeCallHandler.
+    int onCall(const std::string& method, CallHandler handler);
     void removeCall(const std::string& method);
+    void removeCallHandler(int handle);
+    std::size_t callHandlerCount(const std::string& method) const;
+    // Drops every observer and call handler (the view's object is gone).
+    void clear();
     // Sends a call by name; false when the view is gone, the client is not in a room, or the
     // call is too large.
     bool call(const std::string& method, CallTarget target, NetArgs args = {});
@@ -89,7 +95,12 @@ private:
     std::vector<Observer> addedWhileRunning_;
     int runningObservers_ = 0;
     int nextObserver_ = 1;
-    std::map<std::string, CallHandler> calls_;
+    struct CallEntry {
+        int handle;
+        CallHandler fn;
+    };
+    std::map<std::string, std::vector<CallEntry>> calls_;
+    int nextCallHandle_ = 1;
     // Stream sequencing: an older tick from the same sender never overwrites a newer one.
     int lastStreamSender_ = 0;
     std::uint32_t lastStreamSeq_ = 0;

@@ -155,13 +155,17 @@ struct Reader {
         std::size_t n = r.u16();
         if (n > limit::kProperties) return r.fail("too many properties");
         p.clear();
+        // Keys come in ascending byte order, as the encoder writes them: one set of properties
+        // has exactly one encoding.
         for (std::size_t i = 0; i < n && r.ok(); ++i) {
             std::string key = r.text(limit::kName);
             if (r.ok() && key.empty()) return r.fail("empty property key");
             NetValue v = readValue(r);
             if (!r.ok()) return;
             if (!isScalar(v)) return r.fail("property of a non-scalar type");
-            if (!p.emplace(std::move(key), std::move(v)).second) return r.fail("duplicate property key");
+            if (!p.empty() && key == p.rbegin()->first) return r.fail("duplicate property key");
+            if (!p.empty() && key < p.rbegin()->first) return r.fail("property keys out of order");
+            p.emplace_hint(p.end(), std::move(key), std::move(v));
         }
     }
     void texts(std::vector<std::string>& v, std::size_t maxCount, std::size_t maxLength) {
@@ -216,6 +220,11 @@ void fields(Is<PlayerInfo> auto& m, auto& f) {
     f.i32(m.actor);
     f.text(m.nickname, limit::kName);
     f.properties(m.properties);
+    f.boolean(m.inactive);
+}
+void fields(Is<PlayerActivity> auto& m, auto& f) {
+    f.i32(m.actor);
+    f.boolean(m.inactive);
 }
 void fields(Is<RoomListEntry> auto& m, auto& f) {
     f.text(m.name, limit::kName);
@@ -229,6 +238,7 @@ void fields(Is<RoomListEntry> auto& m, auto& f) {
 void fields(Is<ChatLine> auto& m, auto& f) {
     f.text(m.sender, limit::kName);
     f.text(m.text, limit::kChatText);
+    f.i32(m.id);
 }
 
 // Messages without fields.
@@ -283,7 +293,7 @@ void fields(Is<Destroy> auto& m, auto& f) {
 void fields(Is<Call> auto& m, auto& f) {
     f.i32(m.viewId);
     f.text(m.method, limit::kMethod);
-    f.enumeration(m.target, CallTarget::Master);
+    f.enumeration(m.target, CallTarget::AllBufferedInRoomOrder);
     f.values(m.args);
 }
 void fields(Is<Stream> auto& m, auto& f) {
@@ -300,6 +310,7 @@ void fields(Is<ChatHello> auto& m, auto& f) {
 void fields(Is<ChatSubscribe> auto& m, auto& f) {
     f.texts(m.channels, limit::kProperties, limit::kName);
     f.i32(m.history);
+    f.i32(m.lastMessageId);
 }
 void fields(Is<ChatUnsubscribe> auto& m, auto& f) {
     f.texts(m.channels, limit::kProperties, limit::kName);
@@ -321,7 +332,18 @@ void fields(Is<ChatRemoveFriends> auto& m, auto& f) {
 void fields(Is<ChatSetStatus> auto& m, auto& f) {
     f.i32(m.status);
     f.boolean(m.hasMessage);
-    f.text(m.message, limit::kChatText);
+    f.texts(m.message, limit::kValues, limit::kChatText);
+}
+void fields(Is<ChatSetProperties> auto& m, auto& f) {
+    f.text(m.channel, limit::kName);
+    f.text(m.user, limit::kName);
+    f.properties(m.properties);
+}
+void fields(Is<ChatPropertiesChanged> auto& m, auto& f) {
+    f.text(m.channel, limit::kName);
+    f.text(m.user, limit::kName);
+    f.text(m.sender, limit::kName);
+    f.properties(m.properties);
 }
 void fields(Is<Welcome> auto& m, auto& f) {
     f.f64(m.serverTime);
@@ -409,6 +431,8 @@ void fields(Is<ChatWelcome> auto& m, auto& f) {
 void fields(Is<ChatSubscribed> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
     f.list(m.history, limit::kList);
+    f.texts(m.users, limit::kList, limit::kName);
+    f.properties(m.properties);
 }
 void fields(Is<ChatUnsubscribed> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
@@ -426,7 +450,7 @@ void fields(Is<ChatFriendStatus> auto& m, auto& f) {
     f.text(m.user, limit::kName);
     f.i32(m.status);
     f.boolean(m.hasMessage);
-    f.text(m.message, limit::kChatText);
+    f.texts(m.message, limit::kValues, limit::kChatText);
 }
 void fields(Is<ChatUserJoined> auto& m, auto& f) {
     f.text(m.channel, limit::kName);
@@ -509,7 +533,10 @@ constexpr const char* kMessageNames[] = {"Hello",
                                          "ChatPrivateMessage",
                                          "ChatFriendStatus",
                                          "ChatUserJoined",
-                                         "ChatUserLeft"};
+                                         "ChatUserLeft",
+                                         "ChatSetProperties",
+                                         "ChatPropertiesChanged",
+                                         "PlayerActivity"};
 static_assert(std::size(kMessageNames) == std::variant_size_v<Message>);
 
 } // namespace

@@ -45,7 +45,18 @@ inline bool isSceneViewId(int viewId) {
     return viewId > 0 && viewId < kViewIdsPerActor;
 }
 
-enum class CallTarget : std::uint8_t { All, AllBuffered, Others, Master };
+// All, AllBuffered: every client, the sender's own handlers at once (before the others').
+// AllInRoomOrder, AllBufferedInRoomOrder: every client, the sender included, in the order the
+// server relays them, so that calls made at the same time run in one order everywhere.
+// Others: everyone but the sender. Master: the master client only.
+enum class CallTarget : std::uint8_t {
+    All,
+    AllBuffered,
+    Others,
+    Master,
+    AllInRoomOrder,
+    AllBufferedInRoomOrder
+};
 enum class Ownership : std::uint8_t { Fixed, Takeover, Request };
 enum class SyncMode : std::uint8_t { Off, Unreliable, Reliable };
 
@@ -96,6 +107,7 @@ struct PlayerInfo {
     std::int32_t actor = 0;
     std::string nickname;
     Properties properties;
+    bool inactive = false;
 };
 
 struct RoomListEntry {
@@ -111,6 +123,7 @@ struct RoomListEntry {
 struct ChatLine {
     std::string sender;
     std::string text;
+    std::int32_t id = 0; // rising per channel, from 1; 0 for lines that never passed the server
 };
 
 // Which operation an OpFailed answers.
@@ -184,7 +197,8 @@ struct ChatHello {
 };
 struct ChatSubscribe {
     std::vector<std::string> channels;
-    std::int32_t history = 0;
+    std::int32_t history = 0;        // the last N lines (when lastMessageId is -1)
+    std::int32_t lastMessageId = -1; // >= 0: every kept line after this id
 };
 struct ChatUnsubscribe {
     std::vector<std::string> channels;
@@ -206,7 +220,13 @@ struct ChatRemoveFriends {
 struct ChatSetStatus {
     std::int32_t status = 0;
     bool hasMessage = false;
-    std::string message;
+    std::vector<std::string> message; // a status message is a list of texts
+};
+// Properties of a channel (user empty) or of the sender in a channel.
+struct ChatSetProperties {
+    std::string channel;
+    std::string user;
+    Properties properties;
 };
 
 // ---- server to client ----
@@ -299,6 +319,8 @@ struct ChatWelcome {
 struct ChatSubscribed {
     std::string channel;
     std::vector<ChatLine> history;
+    std::vector<std::string> users; // who is subscribed, this client included
+    Properties properties;          // the channel's
 };
 struct ChatUnsubscribed {
     std::string channel;
@@ -316,7 +338,7 @@ struct ChatFriendStatus {
     std::string user;
     std::int32_t status = 0;
     bool hasMessage = false;
-    std::string message;
+    std::vector<std::string> message;
 };
 // Someone else subscribed to, or left, a channel this client is in.
 struct ChatUserJoined {
@@ -327,16 +349,27 @@ struct ChatUserLeft {
     std::string channel;
     std::string user;
 };
+// A room member fell silent for a while (inactive) or was heard again.
+struct PlayerActivity {
+    std::int32_t actor = 0;
+    bool inactive = false;
+};
+// A channel's properties (user empty) or a user's in a channel changed; sender stamped.
+struct ChatPropertiesChanged {
+    std::string channel;
+    std::string user;
+    std::string sender;
+    Properties properties;
+};
 
-using Message =
-    std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate,
-                 LeaveRoom, SetPlayerProps, SetRoomProps, LoadScene, Instantiate, Destroy, Call, Stream,
-                 ChatHello, ChatSubscribe, ChatUnsubscribe, ChatPublish, ChatPrivate, ChatAddFriends,
-                 ChatRemoveFriends, ChatSetStatus, Welcome, Pong, OpFailed, LobbyJoined, LobbyLeft, RoomList,
-                 AppStats, RoomJoined, RoomLeft, PlayerEntered, PlayerLeft, PlayerProps, RoomProps,
-                 MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent, StreamEvent, Kicked,
-                 ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
-                 ChatFriendStatus, ChatUserJoined, ChatUserLeft>;
+using Message = std::variant<
+    Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandom, JoinOrCreate, LeaveRoom,
+    SetPlayerProps, SetRoomProps, LoadScene, Instantiate, Destroy, Call, Stream, ChatHello, ChatSubscribe,
+    ChatUnsubscribe, ChatPublish, ChatPrivate, ChatAddFriends, ChatRemoveFriends, ChatSetStatus, Welcome,
+    Pong, OpFailed, LobbyJoined, LobbyLeft, RoomList, AppStats, RoomJoined, RoomLeft, PlayerEntered,
+    PlayerLeft, PlayerProps, RoomProps, MasterSwitched, SceneLoad, Instantiated, Destroyed, CallEvent,
+    StreamEvent, Kicked, ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatMessage, ChatPrivateMessage,
+    ChatFriendStatus, ChatUserJoined, ChatUserLeft, ChatSetProperties, ChatPropertiesChanged, PlayerActivity>;
 
 // The message type on the wire is the variant index; names are for logs.
 template <class T, std::size_t I = 0> constexpr std::size_t messageIndex() {

@@ -27,13 +27,13 @@ std::string LocalSettings::getString(std::string_view key, std::string def) cons
     return valueOr(load(key), std::move(def));
 }
 
-void LocalSettings::setFloat(std::string_view key, float value) {
+bool LocalSettings::setFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         logError(vl::format("settings: NaN is not stored for key {0}; the previous value stays",
                             quoteForLog(key)));
-        return;
+        return false;
     }
-    store(key, value);
+    return store(key, value);
 }
 
 void LocalSettings::logError(std::string_view text) const {
@@ -47,7 +47,7 @@ std::optional<SettingValue> MemorySettings::load(std::string_view key) const {
     return it->second;
 }
 
-void MemorySettings::store(std::string_view key, const SettingInput& value) {
+bool MemorySettings::store(std::string_view key, const SettingInput& value) {
     SettingValue kept = std::visit(
         [](auto v) -> SettingValue {
             if constexpr (std::is_same_v<decltype(v), std::string_view>)
@@ -62,17 +62,20 @@ void MemorySettings::store(std::string_view key, const SettingInput& value) {
         it->second = std::move(kept);
     else
         values_.emplace(std::string(key), std::move(kept));
+    return true;
 }
 
-void MemorySettings::erase(std::string_view key) {
+bool MemorySettings::erase(std::string_view key) {
     std::lock_guard lock(mutex_);
     const auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+    return true;
 }
 
-void MemorySettings::eraseAll() {
+bool MemorySettings::eraseAll() {
     std::lock_guard lock(mutex_);
     values_.clear();
+    return true;
 }
 
 } // namespace vl

@@ -10,7 +10,8 @@
 //   wrong number.
 // - NaN cannot be stored (setFloat(key, NaN) logs an error and keeps the previous value);
 //   infinities can.
-// - A write that fails logs an error and the previous value stays.
+// - A write that fails logs an error, the previous value stays, and the setter returns false;
+//   true means the value is stored (and, for a file-backed store that is persistent(), saved).
 // - All members may be called from any thread.
 #include "engine/base/Log.h"
 
@@ -39,13 +40,15 @@ public:
     // The stored value whatever its type, or nothing.
     std::optional<SettingValue> get(std::string_view key) const { return load(key); }
 
-    void setInt(std::string_view key, int value) { store(key, value); }
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value) { store(key, value); }
+    // False when the value could not be stored (logged; the previous value stays).
+    bool setInt(std::string_view key, int value) { return store(key, value); }
+    bool setFloat(std::string_view key, float value);
+    bool setString(std::string_view key, std::string_view value) { return store(key, value); }
 
     bool has(std::string_view key) const { return load(key).has_value(); }
-    void remove(std::string_view key) { erase(key); }
-    void removeAll() { eraseAll(); }
+    // False when the removal could not be written (logged; the values stay).
+    bool remove(std::string_view key) { return erase(key); }
+    bool removeAll() { return eraseAll(); }
 
     // Where the values live, for start-up logs: "in memory" or the file.
     virtual std::string describe() const { return "in memory"; }
@@ -56,9 +59,9 @@ protected:
     void logError(std::string_view text) const;
 
     virtual std::optional<SettingValue> load(std::string_view key) const = 0;
-    virtual void store(std::string_view key, const SettingInput& value) = 0;
-    virtual void erase(std::string_view key) = 0;
-    virtual void eraseAll() = 0;
+    virtual bool store(std::string_view key, const SettingInput& value) = 0;
+    virtual bool erase(std::string_view key) = 0;
+    virtual bool eraseAll() = 0;
 
 private:
     Log* log_;
@@ -72,9 +75,9 @@ public:
 
 protected:
     std::optional<SettingValue> load(std::string_view key) const override;
-    void store(std::string_view key, const SettingInput& value) override;
-    void erase(std::string_view key) override;
-    void eraseAll() override;
+    bool store(std::string_view key, const SettingInput& value) override;
+    bool erase(std::string_view key) override;
+    bool eraseAll() override;
 
 private:
     mutable std::mutex mutex_;

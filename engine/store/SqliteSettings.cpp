@@ -125,8 +125,8 @@ std::optional<SettingValue> SqliteSettings::load(std::string_view key) const {
     return std::nullopt;
 }
 
-void SqliteSettings::store(std::string_view key, const SettingInput& value) {
-    if (!db_) return;
+bool SqliteSettings::store(std::string_view key, const SettingInput& value) {
+    if (!db_) return false;
     std::lock_guard lock(db_->mutex);
     sqlite::StatementUse use(db_->file.upsert.get());
     sqlite3_stmt* stmt = use.get();
@@ -145,29 +145,31 @@ void SqliteSettings::store(std::string_view key, const SettingInput& value) {
             value);
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE)
-        log_.error(vl::format("settings: could not save {0} ({1}); the previous value stays",
-                              quoteForLog(key), errorText(db_->file.conn.get())));
+    if (rc == SQLITE_DONE) return true;
+    log_.error(vl::format("settings: could not save {0} ({1}); the previous value stays", quoteForLog(key),
+                          errorText(db_->file.conn.get())));
+    return false;
 }
 
-void SqliteSettings::erase(std::string_view key) {
-    if (!db_) return;
+bool SqliteSettings::erase(std::string_view key) {
+    if (!db_) return false;
     std::lock_guard lock(db_->mutex);
     sqlite::StatementUse use(db_->file.remove.get());
     int rc = sqlite::bindText(use.get(), 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-    if (rc != SQLITE_DONE)
-        log_.error(vl::format("settings: could not remove {0} ({1})", quoteForLog(key),
-                              errorText(db_->file.conn.get())));
+    if (rc == SQLITE_DONE) return true;
+    log_.error(vl::format("settings: could not remove {0} ({1})", quoteForLog(key),
+                          errorText(db_->file.conn.get())));
+    return false;
 }
 
-void SqliteSettings::eraseAll() {
-    if (!db_) return;
+bool SqliteSettings::eraseAll() {
+    if (!db_) return false;
     std::lock_guard lock(db_->mutex);
     sqlite::StatementUse use(db_->file.removeAll.get());
-    if (sqlite3_step(use.get()) != SQLITE_DONE)
-        log_.error(
-            vl::format("settings: could not remove all values ({0})", errorText(db_->file.conn.get())));
+    if (sqlite3_step(use.get()) == SQLITE_DONE) return true;
+    log_.error(vl::format("settings: could not remove all values ({0})", errorText(db_->file.conn.get())));
+    return false;
 }
 
 } // namespace vl

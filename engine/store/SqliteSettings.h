@@ -51,9 +51,9 @@ public:
 
 protected:
     std::optional<SettingValue> load(std::string_view key) const override;
-    void store(std::string_view key, const SettingInput& value) override;
-    void erase(std::string_view key) override;
-    void eraseAll() override;
+    bool store(std::string_view key, const SettingInput& value) override;
+    bool erase(std::string_view key) override;
+    bool eraseAll() override;
 
 private:
     struct Db;

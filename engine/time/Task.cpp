@@ -1,5 +1,7 @@
 #include "engine/time/Task.h"
 
+#include <algorithm>
+
 namespace vl {
 
 // A self-destroying driver coroutine that awaits the spawned task.
@@ -14,6 +16,11 @@ struct TaskScope::Detached {
     std::coroutine_handle<promise_type> handle;
 };
 
+// Lets the driver tell its scope that it has finished.
+struct TaskFinish {
+    static void done(TaskScope& scope, void* driver) { scope.finished(driver); }
+};
+
 namespace {
 struct SelfAddress {
     void* address = nullptr;
@@ -25,7 +32,7 @@ struct SelfAddress {
     void* await_resume() const noexcept { return address; }
 };
 
-TaskScope::Detached drive(Task<void> task, std::string what, Log& log, std::set<void*>& live) {
+TaskScope::Detached drive(Task<void> task, std::string what, Log& log, TaskScope& scope) {
     void* self = co_await SelfAddress{};
     try {
         co_await task;
@@ -34,22 +41,63 @@ TaskScope::Detached drive(Task<void> task, std::string what, Log& log, std::set<
     } catch (...) {
         log.error(what + " failed with an unknown error");
     }
-    live.erase(self);
+    TaskFinish::done(scope, self);
 }
 } // namespace
 
-void TaskScope::spawn(Task<void> task, std::string what) {
+void TaskScope::spawn(Task<void> task, std::string what, std::uint64_t owner) {
     if (!task.valid()) return;
-    Detached d = drive(std::move(task), std::move(what), log_, live_);
-    live_.insert(d.handle.address());
+    Detached d = drive(std::move(task), std::move(what), log_, *this);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    live_[d.handle.address()] = Live{owner, stop};
+    TaskContext::Scope context(std::move(stop));
     MainThreadQueue::Scope scope(queue_);
     d.handle.resume();
 }
 
+void TaskScope::finished(void* driver) {
+    live_.erase(driver);
+    std::erase(stopped_, driver);
+}
+
+std::size_t TaskScope::running(std::uint64_t owner) const {
+    return static_cast<std::size_t>(std::count_if(
+        live_.begin(), live_.end(), [owner](const auto& l) { return l.second.owner == owner; }));
+}
+
+void TaskScope::stopAll(std::uint64_t owner) {
+    std::vector<void*> now;
+    for (auto& [driver, live] : live_) {
+        if (live.owner != owner || TaskContext::stopped(live.stop)) continue;
+        live.stop->store(true, std::memory_order_release);
+        if (TaskContext::running(live.stop))
+            stopped_.push_back(driver);
+        else
+            now.push_back(driver);
+    }
+    // Erased first: freeing a frame runs destructors that may reach this scope again.
+    for (void* driver : now)
+        live_.erase(driver);
+    for (void* driver : now)
+        std::coroutine_handle<>::from_address(driver).destroy();
+}
+
+void TaskScope::reap() {
+    auto doomed = std::move(stopped_);
+    stopped_.clear();
+    for (void* driver : doomed) {
+        if (!live_.erase(driver)) continue; // finished on its own meanwhile
+        std::coroutine_handle<>::from_address(driver).destroy();
+    }
+}
+
 TaskScope::~TaskScope() {
     // Copy: destroying a driver does not run its final erase.
-    std::set<void*> doomed = live_;
+    std::vector<void*> doomed;
+    for (auto& [driver, live] : live_)
+        doomed.push_back(driver);
     live_.clear();
+    stopped_.clear();
     for (void* p : doomed)
         std::coroutine_handle<>::from_address(p).destroy();
 }

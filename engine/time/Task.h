@@ -8,15 +8,18 @@
 // results; every resumption happens on the main thread of the world that runs it.
 #include "engine/base/Log.h"
 #include "engine/time/MainThreadQueue.h"
+#include "engine/time/TaskContext.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vl {
 
@@ -105,6 +108,8 @@ inline Task<void> detail::TaskPromise<void>::get_return_object() {
 
 // Owns tasks started without awaiting. A task's exception goes to the log; tasks still
 // waiting when the scope dies are destroyed, and their pending results never resume them.
+// Each task may name an owner (a component's id): stopping the owner's tasks ends them the
+// same way, so that none resumes after its owner is gone.
 class TaskScope {
 public:
     // Tasks spawned here suspend and resume through `queue` (the owning world's).
@@ -114,15 +119,29 @@ public:
     TaskScope& operator=(const TaskScope&) = delete;
 
     // Starts the task now; it runs until its first real suspension before this returns.
-    void spawn(Task<void> task, std::string what = "task");
+    void spawn(Task<void> task, std::string what = "task", std::uint64_t owner = 0);
     std::size_t running() const { return live_.size(); }
+    std::size_t running(std::uint64_t owner) const;
+    // Ends the owner's tasks: none resumes again. Their frames are freed now, except a task on
+    // this thread's stack (it stopped its own owner), which is freed by the next reap().
+    void stopAll(std::uint64_t owner);
+    // Frees the frames of stopped tasks that were running when stopped; call between frames.
+    void reap();
 
     struct Detached; // the driver coroutine behind a spawned task
 
 private:
+    friend struct TaskFinish;
+    struct Live {
+        std::uint64_t owner = 0;
+        TaskStopFlag stop;
+    };
+    void finished(void* driver);
+
     Log& log_;
     std::shared_ptr<MainThreadQueue> queue_;
-    std::set<void*> live_;
+    std::map<void*, Live> live_;
+    std::vector<void*> stopped_; // stopped while running; freed by reap()
 };
 
 } // namespace vl

@@ -22,15 +22,15 @@ public:
 
     void post(std::function<void()> job);
 
-    // Runs `fn(token)` on a worker. A job whose token is cancelled before it starts fails with
-    // "cancelled"; a job that throws fails with its message.
+    // Runs `fn(token)` on a worker. A job whose token is cancelled before it starts ends
+    // cancelled ("cancelled"); a job that throws fails with its message.
     template <class F> auto run(F fn, CancellationToken token = {}) {
         using R = std::invoke_result_t<F, CancellationToken>;
         using V = std::conditional_t<std::is_void_v<R>, Unit, R>;
         Deferred<V> result;
         post([fn = std::move(fn), token, result]() mutable {
             if (token.cancelled()) {
-                result.fail("cancelled");
+                result.cancel();
                 return;
             }
             try {

@@ -97,4 +97,9 @@ std::string stripMarkup(std::string_view text) {
     return out;
 }
 
+std::vector<TextRun> shownRuns(std::string_view text, bool markup) {
+    if (!markup) return {TextRun{std::string(text), std::nullopt}};
+    return parseMarkup(text);
+}
+
 } // namespace vl::ui

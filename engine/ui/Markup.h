@@ -20,6 +20,8 @@ struct TextRun {
 std::vector<TextRun> parseMarkup(std::string_view text);
 // The text without markup.
 std::string stripMarkup(std::string_view text);
+// What a text component shows, with its markup switch: the runs, or one plain run when off.
+std::vector<TextRun> shownRuns(std::string_view text, bool markup);
 // "#RRGGBB", "#RRGGBBAA" or a colour name.
 std::optional<Color> parseColor(std::string_view text);
 

@@ -14,8 +14,7 @@ Color Visual::drawnColor() const {
 }
 
 std::vector<TextRun> Label::runs() const {
-    if (!markup) return {TextRun{text, std::nullopt}};
-    return parseMarkup(text);
+    return shownRuns(text, markup);
 }
 
 Vec2 Label::preferredSize() const {

@@ -1,5 +1,6 @@
 #include "game/content/FlatTestScene.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSettings.h"
@@ -45,6 +46,7 @@ void dress(vl::Scene& scene, vl::Entity* car) {
     auto& camera = eye.add<vl::Camera>();
     camera.background = {0.53f, 0.72f, 0.92f, 1};
     camera.fieldOfView = 55;
+    eye.add<vl::Listener>(); // the player hears from behind the car, where the camera is
 }
 
 void build(vl::Scene& scene) {

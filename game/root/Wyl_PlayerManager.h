@@ -1,6 +1,6 @@
 #pragma once
-// The per-car challenge data. Stand-in until the challenge-data piece lands: it holds only the
-// bot flag and the top-speed value the vehicle root reads and raises.
+// The per-car challenge data: whether the car is a bot, and the challenge values the car
+// records (its top speed, raised by the vehicle root).
 #include "engine/core/Component.h"
 
 class Wyl_PlayerManager : public vl::Component {

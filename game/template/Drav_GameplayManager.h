@@ -1,6 +1,5 @@
 #pragma once
-// The race controller. Stand-in until the race piece lands: it holds only the challenge
-// controller the vehicle root reads.
+// The race controller: holds the challenge controller that the vehicle root reads.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/yarisma/YarismaManager.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The challenge controller. Stand-in until the challenge piece lands: it holds only the two
-// challenge states the vehicle root reads.
+// The challenge controller's state: which challenge the local player is in and which one the
+// room is running. The vehicle root reads both.
 #include "engine/core/Component.h"
 
 class YarismaManager : public vl::Component {

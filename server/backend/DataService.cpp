@@ -1,6 +1,7 @@
 #include "server/backend/DataService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace vl {
@@ -85,19 +86,27 @@ CloudReply DataService::handle(const std::string& op, const AuthInfo& auth, cons
     DbPath path = pathField(body, "path");
     if (op == cloud_op::get) return get(auth, path);
     if (op == cloud_op::query) return query(auth, path, body);
-    if (op == cloud_op::set) return write(auth, {{path, valueField(body, "value", path)}});
+    if (op == cloud_op::set) return write(auth, {{path, valueField(body, "value", path, ctx_.now())}});
     if (op == cloud_op::remove) return write(auth, {{path, DbValue{}}});
     if (op == cloud_op::compareAndSet) return compareAndSet(auth, path, body);
+    if (op == cloud_op::increment) return increment(auth, path, body);
     throw ServiceError(404, "not-found", "Unknown operation.");
 }
 
-DbValue DataService::valueField(const nlohmann::json& body, const char* field, const DbPath& at) {
+namespace {
+DbValue decodeValue(const nlohmann::json& json, const DbPath& at, std::optional<std::int64_t> nowMs) {
+    auto v = dbValueFromJson(json, DbLimits::maxDepth - at.depth(), nowMs);
+    if (!v) throw ServiceError(400, "invalid-value", v.error());
+    return std::move(v).value();
+}
+} // namespace
+
+DbValue DataService::valueField(const nlohmann::json& body, const char* field, const DbPath& at,
+                                std::optional<std::int64_t> nowMs) {
     auto it = body.find(field);
     if (it == body.end())
         throw ServiceError(400, "bad-request", std::string("The field \"") + field + "\" is missing.");
-    auto v = dbValueFromJson(*it, DbLimits::maxDepth - at.depth());
-    if (!v) throw ServiceError(400, "invalid-value", v.error());
-    return std::move(v).value();
+    return decodeValue(*it, at, nowMs);
 }
 
 CloudReply DataService::get(const AuthInfo& auth, const DbPath& path) {
@@ -113,8 +122,20 @@ CloudReply DataService::get(const AuthInfo& auth, const DbPath& path) {
 
 CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nlohmann::json& body) {
     auto orderIt = body.find("orderBy");
-    if (orderIt == body.end() || !orderIt->is_string() || orderIt->get<std::string>() != "value")
-        throw ServiceError(400, "bad-request", "The field \"orderBy\" must be \"value\".");
+    bool byChild = orderIt != body.end() && orderIt->is_string() && orderIt->get<std::string>() == "child";
+    if (!byChild &&
+        (orderIt == body.end() || !orderIt->is_string() || orderIt->get<std::string>() != "value"))
+        throw ServiceError(400, "bad-request", "The field \"orderBy\" must be \"value\" or \"child\".");
+    // By child: each child is ordered by the value at this relative path inside it (none when
+    // it has none there).
+    DbPath childPath;
+    if (byChild) {
+        auto p = DbPath{}.descendant(requireText(body, "child"));
+        if (!p || p->isRoot())
+            throw ServiceError(400, "invalid-path",
+                               p ? std::string("The field \"child\" must name a child.") : p.error());
+        childPath = std::move(p).value();
+    }
     auto first = limitField(body, "limitToFirst");
     auto last = limitField(body, "limitToLast");
     if (first && last)
@@ -124,19 +145,31 @@ CloudReply DataService::query(const AuthInfo& auth, const DbPath& path, const nl
         if (!ctx_.rules.canRead(auth, path, v)) throw denied();
         value = v.readTree(path);
     });
-    std::vector<const DbChild*> order;
-    for (const auto& c : value.children())
-        order.push_back(&c);
-    // Ascending by value in the fixed order of kinds; equal values in key order.
-    std::stable_sort(order.begin(), order.end(), [](const DbChild* a, const DbChild* b) {
-        return compareDbValues(a->value, b->value) < 0;
+    struct Entry {
+        const DbChild* child;
+        const DbValue* sortValue;
+    };
+    const DbValue none;
+    std::vector<Entry> order;
+    for (const auto& c : value.children()) {
+        const DbValue* by = &c.value;
+        if (byChild) {
+            by = c.value.find(childPath.span());
+            if (!by) by = &none;
+        }
+        order.push_back({&c, by});
+    }
+    // Ascending in the fixed order of kinds; equal values in key order (children come sorted).
+    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        return compareDbValues(*a.sortValue, *b.sortValue) < 0;
     });
     std::size_t from = 0, to = order.size();
     if (first) to = std::min<std::size_t>(to, static_cast<std::size_t>(*first));
     if (last && static_cast<std::size_t>(*last) < to) from = to - static_cast<std::size_t>(*last);
     nlohmann::json children = nlohmann::json::array();
     for (std::size_t i = from; i < to; ++i)
-        children.push_back(nlohmann::json::array({order[i]->key, dbValueToJson(order[i]->value)}));
+        children.push_back(
+            nlohmann::json::array({order[i].child->key, dbValueToJson(order[i].child->value)}));
     CloudReply r;
     r.body = {{"exists", !value.isNone()}, {"children", std::move(children)}};
     return r;
@@ -160,12 +193,12 @@ CloudReply DataService::update(const AuthInfo& auth, const DbPath& base, const n
         throw ServiceError(400, "bad-request", "The field \"updates\" must be a map of paths to values.");
     if (it->size() > 1000) throw ServiceError(413, "too-large", "An update may change at most 1000 paths.");
     std::vector<PendingWrite> writes;
+    const std::int64_t now = ctx_.now();
     for (auto u = it->begin(); u != it->end(); ++u) {
         auto path = base.descendant(u.key());
         if (!path) throw ServiceError(400, "invalid-path", path.error());
-        auto value = dbValueFromJson(u.value(), DbLimits::maxDepth - path->depth());
-        if (!value) throw ServiceError(400, "invalid-value", value.error());
-        writes.push_back({std::move(path).value(), std::move(value).value()});
+        DbValue value = decodeValue(u.value(), *path, now);
+        writes.push_back({std::move(path).value(), std::move(value)});
     }
     // Overlapping paths would make the result depend on the order of the entries.
     std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
@@ -178,8 +211,8 @@ CloudReply DataService::update(const AuthInfo& auth, const DbPath& base, const n
 }
 
 CloudReply DataService::compareAndSet(const AuthInfo& auth, const DbPath& path, const nlohmann::json& body) {
-    DbValue expected = valueField(body, "expected", path);
-    DbValue value = valueField(body, "value", path);
+    DbValue expected = valueField(body, "expected", path, std::nullopt);
+    DbValue value = valueField(body, "value", path, ctx_.now());
     std::vector<PendingWrite> writes{{path, value}};
     checkLeaves(writes);
     DbValue current;
@@ -195,6 +228,45 @@ CloudReply DataService::compareAndSet(const AuthInfo& auth, const DbPath& path, 
     if (applied) return CloudReply{};
     CloudReply r = cloudError(409, "value-changed", "The value has changed since it was read.");
     r.body["current"] = dbValueToJson(current);
+    return r;
+}
+
+namespace {
+// current + delta: integers stay integers (refused when the sum leaves 64 bits), a double on
+// either side gives a double.
+DbValue addNumbers(const DbValue& current, const DbValue& delta) {
+    if (current.kind() != DbKind::Double && delta.kind() == DbKind::Int) {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(current.asInt(), delta.asInt(), &sum))
+            throw ServiceError(400, "out-of-range", "The result of the increment does not fit in 64 bits.");
+        return DbValue(sum);
+    }
+    double sum = current.asDouble() + delta.asDouble();
+    if (!std::isfinite(sum))
+        throw ServiceError(400, "out-of-range", "The result of the increment is not finite.");
+    return DbValue(sum);
+}
+} // namespace
+
+CloudReply DataService::increment(const AuthInfo& auth, const DbPath& path, const nlohmann::json& body) {
+    DbValue delta = valueField(body, "delta", path, std::nullopt);
+    if (!delta.isNumber()) throw ServiceError(400, "bad-request", "The field \"delta\" must be a number.");
+    DbValue next;
+    ctx_.writes->run([&](StoreView& v) {
+        // The answer carries the value, so reading it must be allowed too.
+        if (!ctx_.rules.canRead(auth, path, v)) throw denied();
+        DbValue current = v.readTree(path);
+        if (!current.isNone() && !current.isNumber())
+            throw ServiceError(409, "not-a-number",
+                               "The value at \"" + printableText(path.text()) + "\" is not a number.");
+        next = addNumbers(current, delta);
+        std::vector<PendingWrite> writes{{path, next}};
+        if (!ctx_.rules.canWrite(auth, path, v, writes)) throw denied();
+        v.writeTree(path, next);
+        checkQuota(v, writes); // a new node takes room too
+    });
+    CloudReply r;
+    r.body = {{"value", dbValueToJson(next)}};
     return r;
 }
 

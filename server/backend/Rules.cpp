@@ -1,6 +1,7 @@
 #include "server/backend/Rules.h"
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,9 +23,12 @@ DbValue valueAfterWrites(const DbPath& path, DbValue before, const std::vector<P
 
 // --- expressions ---
 
+// One segment of a path in a rule: literal text, a pattern variable, the caller's uid, or an
+// expression whose value (a text, or an integer as its decimal digits) names the segment.
 struct PathPiece {
-    enum Kind { Literal, Var, AuthUid } kind;
+    enum Kind { Literal, Var, AuthUid, Computed } kind;
     std::string text;
+    std::shared_ptr<RuleExpr> expr; // Computed only
 };
 
 class RuleExpr {
@@ -209,46 +213,65 @@ private:
                       : w == "count"     ? RuleExpr::Kind::Count
                                          : RuleExpr::Kind::NewCount;
             if (!eat("(")) return error("'(' expected after " + w);
-            auto end = src_.find(')', pos_);
-            if (end == std::string_view::npos) return error("a ')' is missing after " + w + "(");
-            if (!parsePath(src_.substr(pos_, end - pos_), *e)) return nullptr;
-            pos_ = end + 1;
+            skipSpace();
+            if (pos_ < src_.size() && src_[pos_] == ')') {
+                e->ownNode = true;
+            } else if (!parsePath(e->path, true)) {
+                return nullptr;
+            }
+            if (!eat(")")) return error("a ')' is missing after " + w + "(");
+        } else if (w == "root" || w == "newRoot") {
+            // root/a/$b/[expr]: the value at that path before (root) or after (newRoot) the write.
+            e->kind = w == "root" ? RuleExpr::Kind::Data : RuleExpr::Kind::NewData;
+            if (pos_ >= src_.size() || src_[pos_] != '/') return error("'/' and a path expected after " + w);
+            ++pos_;
+            if (!parsePath(e->path, false)) return nullptr;
         } else {
             return error("unknown name \"" + w + "\"");
         }
         return e;
     }
-    bool parsePath(std::string_view text, RuleExpr& e) {
-        auto trim = [](std::string_view s) {
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-                s.remove_prefix(1);
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-                s.remove_suffix(1);
-            return s;
+    // Segments joined by '/'. Inside a call's parentheses a segment runs to the next '/' or ')'
+    // (surrounding spaces dropped); after root/ it ends at a space or an operator as well.
+    bool parsePath(std::vector<PathPiece>& out, bool inCall) {
+        auto ends = [inCall](char c) {
+            if (c == '/' || c == '[' || c == ']' || c == ')') return true;
+            return !inCall && (std::isspace(static_cast<unsigned char>(c)) || std::strchr("=!<>&|(", c));
         };
-        text = trim(text);
-        if (text.empty()) {
-            e.ownNode = true;
+        while (true) {
+            if (inCall) skipSpace();
+            if (pos_ < src_.size() && src_[pos_] == '[') {
+                ++pos_;
+                auto inner = parseOr();
+                if (!error_.empty()) return false;
+                if (!eat("]")) return error("a ']' is missing after a computed path segment"), false;
+                out.push_back({PathPiece::Computed, {}, std::shared_ptr<RuleExpr>(std::move(inner))});
+            } else {
+                std::size_t start = pos_;
+                while (pos_ < src_.size() && !ends(src_[pos_]))
+                    ++pos_;
+                std::string_view seg = src_.substr(start, pos_ - start);
+                while (!seg.empty() && std::isspace(static_cast<unsigned char>(seg.back())))
+                    seg.remove_suffix(1);
+                if (seg.empty()) return error("a path segment is missing"), false;
+                if (seg == "auth.uid") {
+                    out.push_back({PathPiece::AuthUid, {}, nullptr});
+                } else if (seg.front() == '$') {
+                    std::string name(seg.substr(1));
+                    if (!vars_.contains(name)) return error("unknown variable $" + name), false;
+                    out.push_back({PathPiece::Var, name, nullptr});
+                } else {
+                    if (auto err = DbPath::segmentError(seg)) return error(*err), false;
+                    out.push_back({PathPiece::Literal, std::string(seg), nullptr});
+                }
+            }
+            if (inCall) skipSpace();
+            if (pos_ < src_.size() && src_[pos_] == '/') {
+                ++pos_;
+                continue;
+            }
             return true;
         }
-        std::size_t start = 0;
-        while (true) {
-            auto slash = text.find('/', start);
-            auto seg = trim(text.substr(start, slash == std::string_view::npos ? text.npos : slash - start));
-            if (seg == "auth.uid") {
-                e.path.push_back({PathPiece::AuthUid, {}});
-            } else if (!seg.empty() && seg.front() == '$') {
-                std::string name(seg.substr(1));
-                if (!vars_.contains(name)) return error("unknown variable $" + name), false;
-                e.path.push_back({PathPiece::Var, name});
-            } else {
-                if (auto err = DbPath::segmentError(seg)) return error(*err), false;
-                e.path.push_back({PathPiece::Literal, std::string(seg)});
-            }
-            if (slash == std::string_view::npos) break;
-            start = slash + 1;
-        }
-        return true;
     }
     std::string word(std::size_t at) const {
         std::size_t end = at;
@@ -264,15 +287,38 @@ private:
     std::string error_;
 };
 
+std::optional<DbValue> eval(const RuleExpr& e, const EvalContext& ctx);
+
 std::optional<DbPath> resolvePath(const RuleExpr& e, const EvalContext& ctx) {
     if (e.ownNode) return ctx.node;
     DbPath p;
     for (const auto& piece : e.path) {
-        std::string seg = piece.kind == PathPiece::Literal   ? piece.text
-                          : piece.kind == PathPiece::AuthUid ? ctx.auth.uid
-                                                             : ctx.vars.find(piece.text)->second;
+        std::string seg;
+        switch (piece.kind) {
+        case PathPiece::Literal:
+            seg = piece.text;
+            break;
+        case PathPiece::AuthUid:
+            seg = ctx.auth.uid;
+            break;
+        case PathPiece::Var:
+            seg = ctx.vars.find(piece.text)->second;
+            break;
+        case PathPiece::Computed: {
+            // A stored value names the segment: a text as it is, an integer in decimal.
+            auto v = eval(*piece.expr, ctx);
+            if (!v) return std::nullopt;
+            if (v->kind() == DbKind::String)
+                seg = v->asString();
+            else if (v->kind() == DbKind::Int)
+                seg = std::to_string(v->asInt());
+            else
+                return std::nullopt; // none (nothing stored there), a map, a bool...
+            break;
+        }
+        }
         auto next = p.child(seg);
-        if (!next) return std::nullopt; // e.g. auth.uid while signed out
+        if (!next) return std::nullopt; // e.g. auth.uid while signed out, a stored bad key
         p = std::move(next).value();
     }
     return p;
@@ -395,10 +441,10 @@ Result<RuleSet> RuleSet::parse(const std::string& text) {
                     if (name.empty() || rule.vars.contains(name))
                         return R::failure(where + ": variable names must be non-empty and distinct");
                     rule.vars.emplace(name, std::string{});
-                    rule.pattern.push_back({PathPiece::Var, name});
+                    rule.pattern.push_back({PathPiece::Var, name, nullptr});
                 } else {
                     if (auto err = DbPath::segmentError(seg)) return R::failure(where + ": " + *err);
-                    rule.pattern.push_back({PathPiece::Literal, seg});
+                    rule.pattern.push_back({PathPiece::Literal, seg, nullptr});
                 }
                 if (slash == std::string::npos) break;
                 start = slash + 1;

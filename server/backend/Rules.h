@@ -7,17 +7,21 @@
 //   { "rules": [
 //       { "path": "users/$uid", "read": "auth.uid == $uid", "write": "auth.uid == $uid" },
 //       { "path": "Crews/$crew/Members/$member",
-//         "write": "auth.uid == $member || data(Crews/$crew/LeaderUid) == auth.uid" } ] }
+//         "write": "auth.uid == $member || root/Crews/$crew/LeaderUid == auth.uid" },
+//       { "path": "Crews/$crew/Points",
+//         "write": "root/users/auth.uid/Crew/Name == $crew" } ] }
 //
 // Conditions: || && ! == != < <= > >=, parentheses, literals (true, false, null, numbers,
 // 'text'), $variables, auth.uid, auth.anonymous, auth.email; data(path) and newData(path) (the
 // value at an absolute path before and after the write; no argument means the rule's own node),
-// exists(path) / newExists(path), count(path) / newCount(path) (number of children), and
-// isNumber(x), isString(x), isBool(x). Path segments are literal text, $variables or auth.uid.
-// Values compare in the tree's total order. A condition that cannot be evaluated denies.
+// written also root/path and newRoot/path; exists(path) / newExists(path), count(path) /
+// newCount(path) (number of children), and isNumber(x), isString(x), isBool(x). Path segments
+// are literal text, $variables, auth.uid or [condition], a segment named by a value, e.g.
+// root/Crews/[root/users/auth.uid/Crew/Name]/LeaderUid. Values compare in the tree's total
+// order. A condition that cannot be evaluated (a computed segment with nothing stored) denies.
+#include "engine/base/Result.h"
 #include "engine/cloud/DbPath.h"
 #include "engine/cloud/DbValue.h"
-#include "engine/base/Result.h"
 #include "server/backend/Store.h"
 
 #include <memory>

@@ -41,6 +41,9 @@ EnetRoomHost::EnetRoomHost(Log& log, ENetHost* host, const EnetHostConfig& confi
     : log_(log), host_(host), config_(config), start_(std::chrono::steady_clock::now()) {
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config.port;
+    host_->maximumPacketSize = config.maxMessageBytes;
+    host_->maximumWaitingData = config.maxWaitingBytes;
+    guard_ = std::make_unique<EnetHandshakeGuard>(host_, config.handshake);
     server_ = std::make_unique<RoomServer>(
         log_, *this, [this] { return now(); }, limits, seed);
     log_.message("rooms server: listening on " + config.address + ":" + std::to_string(port_));
@@ -68,6 +71,7 @@ void EnetRoomHost::service(int timeoutMs) {
         while (enet_host_check_events(host_, &event) > 0)
             onEvent(event);
     }
+    guard_->scan(now());
     server_->tick();
     enet_host_flush(host_);
 }

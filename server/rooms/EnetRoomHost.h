@@ -3,6 +3,7 @@
 // unreliable-sequenced. One thread calls service() in a loop.
 #include "engine/base/Result.h"
 #include "engine/net/EnetClientLink.h"
+#include "server/rooms/EnetHandshakeGuard.h"
 #include "server/rooms/RoomServer.h"
 
 #include <chrono>
@@ -18,6 +19,11 @@ struct EnetHostConfig {
     std::string address = "127.0.0.1";
     std::uint16_t port = 5056; // 0: any free port (see EnetRoomHost::port())
     net::EnetTimeouts timeouts;
+    HandshakeLimits handshake;
+    // Per peer: what ENet reassembles of one message (larger ones are dropped before any byte
+    // is kept), and what may wait for the server to take it.
+    std::size_t maxMessageBytes = net::limit::kMessageBytes;
+    std::size_t maxWaitingBytes = 512 * 1024;
 };
 
 class EnetRoomHost : public net::ServerTransport {
@@ -32,6 +38,8 @@ public:
     void service(int timeoutMs);
     std::uint16_t port() const { return port_; }
     RoomServer& server() { return *server_; }
+    const HandshakeStats& handshakeStats() const { return guard_->stats(); }
+    std::size_t openHandshakes() const { return guard_->open(); }
     // Bytes on the wire, ENet's own headers and acknowledgements included.
     std::uint64_t wireBytesSent() const;
     std::uint64_t wireBytesReceived() const;
@@ -52,6 +60,7 @@ private:
     EnetHostConfig config_;
     std::uint16_t port_ = 0;
     std::chrono::steady_clock::time_point start_;
+    std::unique_ptr<EnetHandshakeGuard> guard_;
     std::unique_ptr<RoomServer> server_;
     std::unordered_map<net::PeerId, ENetPeer*> peers_; // ENet owns the peers
     net::PeerId nextPeer_ = 1;

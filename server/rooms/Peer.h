@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vl::rooms {
 
@@ -23,6 +24,8 @@ struct Peer {
     Room* room = nullptr; // the room it is in (rooms outlive their members)
     int actor = 0;
 
+    double connectedAt = 0;    // it must say hello within ServerLimits::helloTimeout
+    bool helloPending = false; // its chat hello waits for the session check
     double lastHeard = 0;
     bool closing = false; // kicked; waiting for the transport to let go
     TokenBucket messages, streams, bytes, chat;
@@ -36,7 +39,7 @@ struct Peer {
     std::set<std::string> friends;
     int status = 0;
     bool hasStatusMessage = false;
-    std::string statusMessage;
+    std::vector<std::string> statusMessage;
 };
 
 } // namespace vl::rooms

@@ -1,6 +1,7 @@
 #include "server/rooms/RoomServer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vl::rooms {
 
@@ -48,9 +49,16 @@ std::vector<Bytes> encodeRoomList(const std::vector<RoomListEntry>& entries, boo
     return out;
 }
 
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", s);
+    return text;
+}
+
 bool isChatMessage(const Message& m) {
     return is<ChatSubscribe>(m) || is<ChatUnsubscribe>(m) || is<ChatPublish>(m) || is<ChatPrivate>(m) ||
-           is<ChatAddFriends>(m) || is<ChatRemoveFriends>(m) || is<ChatSetStatus>(m);
+           is<ChatAddFriends>(m) || is<ChatRemoveFriends>(m) || is<ChatSetStatus>(m) ||
+           is<ChatSetProperties>(m);
 }
 
 } // namespace
@@ -58,9 +66,12 @@ bool isChatMessage(const Message& m) {
 RoomServer::RoomServer(Log& log, ServerTransport& transport, Clock clock, ServerLimits limits,
                        std::uint64_t seed)
     : log_(log), transport_(transport), clock_(std::move(clock)), limits_(limits), rng_(seed),
-      chat_(log, limits_, [this](PeerId id, const Message& m) {
-          if (Peer* p = find(id)) send(*p, m);
-      }) {}
+      budget_(limits_.memoryBudgetBytes), chat_(
+                                              log, limits_, budget_,
+                                              [this](PeerId id, const Message& m) {
+                                                  if (Peer* p = find(id)) send(*p, m);
+                                              },
+                                              [this](PeerId id) { return find(id); }) {}
 
 RoomServer::~RoomServer() = default;
 
@@ -132,6 +143,10 @@ void RoomServer::kick(Peer& peer, DisconnectCause cause, const std::string& why)
     ++stats_.disconnectedForAbuse;
     log_.warning("rooms server: peer " + std::to_string(peer.id) + " disconnected: " + why);
     send(peer, Kicked{cause, why});
+    drop(peer);
+}
+
+void RoomServer::drop(Peer& peer) {
     leaveRoom(peer, false);
     leaveLobby(peer, false);
     chat_.left(peer);
@@ -173,6 +188,7 @@ void RoomServer::onConnected(PeerId id) {
     double now = clock_();
     auto p = std::make_unique<Peer>();
     p->id = id;
+    p->connectedAt = now;
     p->lastHeard = now;
     p->messages = TokenBucket(limits_.messagesPerSecond, limits_.messageBurst, now);
     p->streams = TokenBucket(limits_.streamsPerSecond, limits_.streamBurst, now);
@@ -202,6 +218,7 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
     ++stats_.messagesIn;
     stats_.bytesIn += bytes.size();
     peer->lastHeard = clock_();
+    markActivity(*peer, false);
     if (isStream(bytes)) {
         auto stream = peekStream(bytes);
         if (!admit(*peer, bytes.size(), true, false))
@@ -229,24 +246,31 @@ void RoomServer::onReceived(PeerId id, std::span<const std::uint8_t> bytes, Deli
 }
 
 void RoomServer::tick() {
+    for (PeerId id : chat_.poll())
+        if (Peer* p = find(id)) {
+            kick(*p, DisconnectCause::Rejected, "chat session refused");
+            forget(id);
+        }
     flushLobby();
     double now = clock_();
     // Hosts call this every loop; the scans over all peers run a few times a second only.
     if (now < nextHousekeeping_) return;
     nextHousekeeping_ = now + 0.1;
-    std::vector<PeerId> silent;
-    for (auto& [id, p] : peers_)
-        if (!p->closing && now - p->lastHeard > limits_.idleTimeout) silent.push_back(id);
-    for (PeerId id : silent) {
-        Peer* p = find(id);
+    std::vector<std::pair<PeerId, std::string>> gone;
+    for (auto& [id, p] : peers_) {
+        if (p->closing) continue;
+        if (now - p->lastHeard > limits_.idleTimeout)
+            gone.emplace_back(id, "silent for " + seconds(limits_.idleTimeout));
+        else if (p->kind == PeerKind::Unknown && !p->helloPending &&
+                 now - p->connectedAt > limits_.helloTimeout)
+            gone.emplace_back(id, "said no hello within " + seconds(limits_.helloTimeout));
+        else if (now - p->lastHeard > limits_.inactiveAfter)
+            markActivity(*p, true);
+    }
+    for (auto& [id, why] : gone) {
         ++stats_.timedOut;
-        log_.message("rooms server: peer " + std::to_string(id) + " silent for " +
-                     std::to_string(static_cast<int>(limits_.idleTimeout)) + " s; dropped");
-        leaveRoom(*p, false);
-        leaveLobby(*p, false);
-        chat_.left(*p);
-        p->closing = true;
-        transport_.disconnect(id);
+        log_.message("rooms server: peer " + std::to_string(id) + " " + why + "; dropped");
+        drop(*find(id));
         forget(id);
     }
     flushLobby();
@@ -266,64 +290,50 @@ void RoomServer::tick() {
 // ---- dispatch ----
 
 void RoomServer::dispatch(Peer& peer, Message& m) {
+    // The door: a ping is welcome at any time; otherwise what a peer may send depends on the
+    // hello it gave, and nothing is handled before one.
     if (auto* ping = std::get_if<Ping>(&m)) {
         send(peer, Pong{ping->clientTime, clock_()}, Delivery::Unreliable);
         return;
     }
-    if (peer.kind == PeerKind::Unknown) {
-        if (auto* h = std::get_if<Hello>(&m)) return hello(peer, *h);
-        if (auto* h = std::get_if<ChatHello>(&m)) {
-            if (!chat_.hello(peer, *h)) kick(peer, DisconnectCause::Rejected, "chat user id refused");
-            return;
-        }
-        return reject(peer, std::string(messageName(m)) + " before hello");
-    }
+    bool greeting = is<Hello>(m) || is<ChatHello>(m);
+    bool greeted = peer.kind != PeerKind::Unknown || peer.helloPending;
+    if (!greeted && !greeting) return reject(peer, std::string(messageName(m)) + " before hello");
+    if (greeted && greeting) return reject(peer, "a second hello");
+    if (peer.helloPending)
+        return reject(peer, std::string(messageName(m)) + " before its session is checked");
     if (peer.kind == PeerKind::Chat) {
         if (!isChatMessage(m)) return reject(peer, std::string(messageName(m)) + " on a chat connection");
-        chat_.handle(peer, m);
-        return;
+        return chat_.handle(peer, m);
     }
-    std::visit(
-        [&](auto& msg) {
-            using T = std::decay_t<decltype(msg)>;
-            if constexpr (std::is_same_v<T, JoinLobby>)
-                joinLobby(peer);
-            else if constexpr (std::is_same_v<T, LeaveLobby>)
-                leaveLobby(peer, true);
-            else if constexpr (std::is_same_v<T, CreateRoom>)
-                createRoom(peer, msg.name, msg.options, Op::CreateRoom);
-            else if constexpr (std::is_same_v<T, JoinRoom>) {
-                auto it = rooms_.find(msg.name);
-                if (it == rooms_.end())
-                    send(peer, OpFailed{Op::JoinRoom, NetError::RoomNotFound, "no room " + msg.name});
-                else
-                    joinRoom(peer, *it->second, Op::JoinRoom);
-            } else if constexpr (std::is_same_v<T, JoinRandom>)
-                joinRandom(peer);
-            else if constexpr (std::is_same_v<T, JoinOrCreate>) {
-                auto it = rooms_.find(msg.name);
-                if (it == rooms_.end())
-                    createRoom(peer, msg.name, msg.options, Op::JoinOrCreate);
-                else
-                    joinRoom(peer, *it->second, Op::JoinOrCreate);
-            } else if constexpr (std::is_same_v<T, LeaveRoom>)
-                leaveRoom(peer, true);
-            else if constexpr (std::is_same_v<T, SetPlayerProps>)
-                setPlayerProps(peer, msg);
-            else if constexpr (std::is_same_v<T, SetRoomProps>)
-                setRoomProps(peer, msg);
-            else if constexpr (std::is_same_v<T, LoadScene>)
-                loadScene(peer, msg);
-            else if constexpr (std::is_same_v<T, Instantiate>)
-                instantiate(peer, msg);
-            else if constexpr (std::is_same_v<T, Destroy>)
-                destroy(peer, msg);
-            else if constexpr (std::is_same_v<T, Call>)
-                call(peer, msg);
-            else
-                reject(peer, std::string("unexpected ") + messageName(m));
-        },
-        m);
+    std::visit([&](auto& msg) { on(peer, msg); }, m);
+}
+
+// One line per message a rooms peer may send; every other type meets the template in the header.
+// clang-format off
+void RoomServer::on(Peer& peer, Hello& m) { hello(peer, m); }
+void RoomServer::on(Peer& peer, ChatHello& m) { chatHello(peer, m); }
+void RoomServer::on(Peer& peer, JoinLobby&) { joinLobby(peer); }
+void RoomServer::on(Peer& peer, LeaveLobby&) { leaveLobby(peer, true); }
+void RoomServer::on(Peer& peer, CreateRoom& m) { createRoom(peer, m.name, m.options, Op::CreateRoom); }
+void RoomServer::on(Peer& peer, JoinRoom& m) { joinNamed(peer, m.name, nullptr, Op::JoinRoom); }
+void RoomServer::on(Peer& peer, JoinRandom&) { joinRandom(peer); }
+void RoomServer::on(Peer& peer, JoinOrCreate& m) { joinNamed(peer, m.name, &m.options, Op::JoinOrCreate); }
+void RoomServer::on(Peer& peer, LeaveRoom&) { leaveRoom(peer, true); }
+void RoomServer::on(Peer& peer, SetPlayerProps& m) { setPlayerProps(peer, m); }
+void RoomServer::on(Peer& peer, SetRoomProps& m) { setRoomProps(peer, m); }
+void RoomServer::on(Peer& peer, LoadScene& m) { loadScene(peer, m); }
+void RoomServer::on(Peer& peer, Instantiate& m) { instantiate(peer, m); }
+void RoomServer::on(Peer& peer, Destroy& m) { destroy(peer, m); }
+void RoomServer::on(Peer& peer, Call& m) { call(peer, m); }
+// clang-format on
+
+void RoomServer::unexpected(Peer& peer, std::size_t typeIndex) {
+    reject(peer, std::string("unexpected ") + messageName(typeIndex));
+}
+
+void RoomServer::chatHello(Peer& peer, ChatHello& m) {
+    if (!chat_.hello(peer, m)) kick(peer, DisconnectCause::Rejected, "chat user id refused");
 }
 
 void RoomServer::hello(Peer& peer, Hello& m) {
@@ -395,7 +405,7 @@ void RoomServer::createRoom(Peer& peer, const std::string& name, const RoomOptio
         return send(peer, OpFailed{op, NetError::ServerFull, "the server has no room for more rooms"});
     if (!propertiesFit(options.properties))
         return send(peer, OpFailed{op, NetError::InvalidRequest, "too many room properties"});
-    auto room = std::make_unique<Room>();
+    auto room = std::make_unique<Room>(budget_);
     room->name = name;
     room->appVersion = peer.appVersion;
     room->options = options;
@@ -415,8 +425,6 @@ std::optional<std::string> RoomServer::roomRefusal(const Peer& peer, const Room&
     if (!room.options.open && !room.members.empty())
         return code = NetError::RoomClosed, std::optional<std::string>("the room is closed");
     if (room.full()) return code = NetError::RoomFull, std::optional<std::string>("the room is full");
-    if (room.nextActor > kMaxActor)
-        return code = NetError::RoomFull, std::optional<std::string>("the room is worn out");
     return std::nullopt;
 }
 
@@ -424,7 +432,8 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
     NetError code = NetError::None;
     if (auto why = roomRefusal(peer, room, code)) return send(peer, OpFailed{op, code, *why});
     bool created = room.members.empty();
-    int actor = room.nextActor++;
+    int actor = room.takeActor();
+    if (actor == 0) return send(peer, OpFailed{op, NetError::RoomFull, "the room has no free actor number"});
     room.members[actor] = RoomMember{peer.id, peer.nickname, peer.properties, 0};
     if (created) room.master = actor;
     peer.room = &room;
@@ -438,7 +447,7 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
     joined.master = room.master;
     joined.options = room.options;
     for (auto& [a, m] : room.members)
-        joined.players.push_back(PlayerInfo{a, m.nickname, m.properties});
+        joined.players.push_back(PlayerInfo{a, m.nickname, m.properties, m.inactive});
     joined.hasScene = room.scene.has_value();
     if (room.scene) joined.scene = *room.scene;
     send(peer, joined);
@@ -447,6 +456,14 @@ void RoomServer::joinRoom(Peer& peer, Room& room, Op op) {
         sendBytes(peer.id, entry.bytes, Delivery::Reliable);
     sendToRoom(room, PlayerEntered{PlayerInfo{actor, peer.nickname, peer.properties}}, actor);
     markListed(room, false);
+}
+
+// Joins the named room; with options, creates it when it does not exist.
+void RoomServer::joinNamed(Peer& peer, const std::string& name, const RoomOptions* createWith, Op op) {
+    auto it = rooms_.find(name);
+    if (it != rooms_.end()) return joinRoom(peer, *it->second, op);
+    if (createWith) return createRoom(peer, name, *createWith, op);
+    send(peer, OpFailed{op, NetError::RoomNotFound, "no room " + name});
 }
 
 void RoomServer::joinRandom(Peer& peer) {
@@ -484,8 +501,7 @@ void RoomServer::leaveRoom(Peer& peer, bool tell) {
             if (o.owner == actor) owned.push_back(id);
         for (int id : owned)
             destroyObject(*room, id);
-        std::erase_if(room->buffer,
-                      [actor](const BufferEntry& e) { return e.sender == actor && !e.creation; });
+        room->dropBuffered([actor](const BufferEntry& e) { return e.sender == actor && !e.creation; });
     }
     if (room->members.empty()) {
         log_.message("rooms server: room '" + room->name + "' closed");
@@ -501,9 +517,17 @@ void RoomServer::leaveRoom(Peer& peer, bool tell) {
     markListed(*room, false);
 }
 
-bool RoomServer::bufferHasRoom(const Room& room, std::size_t bytes) const {
-    return room.buffer.size() < limits_.maxBufferPerRoom &&
-           room.bufferBytes + bytes <= limits_.maxBufferBytesPerRoom;
+std::optional<std::string> RoomServer::bufferRefusal(const Room& room, std::size_t bytes) const {
+    if (room.buffer.size() >= limits_.maxBufferPerRoom ||
+        room.bufferBytes + bytes > limits_.maxBufferBytesPerRoom)
+        return "the room's buffer is full";
+    if (!budget_.fits(bytes + sizeof(BufferEntry))) return "the server's memory budget is spent";
+    return std::nullopt;
+}
+
+void RoomServer::refuseBuffered(Peer& peer, const std::string& why) {
+    warn(peer, "buffered message refused: " + why);
+    send(peer, OpFailed{Op::Room, NetError::ServerFull, why});
 }
 
 void RoomServer::destroyObject(Room& room, int viewId) {
@@ -560,10 +584,11 @@ void RoomServer::instantiate(Peer& peer, Instantiate& m) {
     if (m.roomObject && room->master != peer.actor)
         return reject(peer, "room object from a client that is not the master");
     if (m.templatePath.empty()) return reject(peer, "instantiation without a template");
-    if (room->objects.size() >= limits_.maxObjectsPerRoom || !bufferHasRoom(*room)) {
+    if (room->objects.size() >= limits_.maxObjectsPerRoom) {
         send(peer, OpFailed{Op::Room, NetError::NotAllowed, "the room holds too many objects"});
         return;
     }
+    if (auto why = bufferRefusal(*room, limit::kMessageBytes)) return refuseBuffered(peer, *why);
     member.lastViewSerial = serial;
     int owner = m.roomObject ? 0 : peer.actor;
     room->objects[m.viewId] = RoomObject{owner, peer.actor};
@@ -599,18 +624,29 @@ void RoomServer::call(Peer& peer, Call& m) {
     case CallTarget::Others:
         sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
         break;
+    case CallTarget::AllInRoomOrder: // the sender gets its copy in the room's order too
+        sendBytesToRoom(*room, bytes, 0, Delivery::Reliable);
+        break;
     case CallTarget::AllBuffered:
-        if (!bufferHasRoom(*room, bytes.size())) {
-            send(peer, OpFailed{Op::Room, NetError::NotAllowed, "the room's buffer is full"});
-            return;
-        }
-        sendBytesToRoom(*room, bytes, peer.actor, Delivery::Reliable);
+    case CallTarget::AllBufferedInRoomOrder: {
+        if (auto why = bufferRefusal(*room, bytes.size())) return refuseBuffered(peer, *why);
+        const bool toSender = m.target == CallTarget::AllBufferedInRoomOrder;
+        sendBytesToRoom(*room, bytes, toSender ? 0 : peer.actor, Delivery::Reliable);
         room->buffered(BufferEntry{peer.actor, m.viewId, false, std::move(bytes)});
         break;
+    }
     case CallTarget::Master:
         if (!fromMaster) sendBytes(room->members[room->master].peer, bytes, Delivery::Reliable);
         break;
     }
+}
+
+void RoomServer::markActivity(Peer& peer, bool inactive) {
+    if (!peer.room) return;
+    auto it = peer.room->members.find(peer.actor);
+    if (it == peer.room->members.end() || it->second.inactive == inactive) return;
+    it->second.inactive = inactive;
+    sendToRoom(*peer.room, PlayerActivity{peer.actor, inactive}, peer.actor);
 }
 
 void RoomServer::relayStream(Peer& peer, const StreamView& m, Delivery d) {

@@ -40,7 +40,12 @@ public:
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
 
-    void setChatAuthenticator(ChatAuthenticator auth) { chat_.setAuthenticator(std::move(auth)); }
+    // From then on a chat connection's session token is checked and the account's uid is its
+    // user id; without one, any well-formed id that is not online is taken as claimed.
+    void setSessionVerifier(std::unique_ptr<SessionVerifier> verifier) {
+        chat_.setVerifier(std::move(verifier));
+    }
+    bool verifiesChatSessions() const { return chat_.verifiesSessions(); }
 
     void onConnected(net::PeerId peer);
     void onReceived(net::PeerId peer, std::span<const std::uint8_t> bytes, net::Delivery delivery);
@@ -55,6 +60,7 @@ public:
     const Room* room(const std::string& name) const;
     const ServerStats& stats() const { return stats_; }
     const ServerLimits& limits() const { return limits_; }
+    const MemoryBudget& memory() const { return budget_; }
 
 private:
     Peer* find(net::PeerId id);
@@ -69,15 +75,39 @@ private:
     void reject(Peer& peer, const std::string& why);
     void kick(Peer& peer, net::DisconnectCause cause, const std::string& why);
     void forget(net::PeerId id);
+    // Leaves everything, marks it closing and lets the transport drop it.
+    void drop(Peer& peer);
 
     bool admit(Peer& peer, std::size_t bytes, bool stream, bool chat);
     void dispatch(Peer& peer, net::Message& m);
 
+    // The dispatch table: one overload per message a rooms peer may send.
+    void on(Peer& peer, net::Hello& m);
+    void on(Peer& peer, net::ChatHello& m);
+    void on(Peer& peer, net::JoinLobby& m);
+    void on(Peer& peer, net::LeaveLobby& m);
+    void on(Peer& peer, net::CreateRoom& m);
+    void on(Peer& peer, net::JoinRoom& m);
+    void on(Peer& peer, net::JoinRandom& m);
+    void on(Peer& peer, net::JoinOrCreate& m);
+    void on(Peer& peer, net::LeaveRoom& m);
+    void on(Peer& peer, net::SetPlayerProps& m);
+    void on(Peer& peer, net::SetRoomProps& m);
+    void on(Peer& peer, net::LoadScene& m);
+    void on(Peer& peer, net::Instantiate& m);
+    void on(Peer& peer, net::Destroy& m);
+    void on(Peer& peer, net::Call& m);
+    // Everything else (server-to-client types, chat on a rooms connection) is refused.
+    template <class T> void on(Peer& peer, T&) { unexpected(peer, net::messageIndex<T>()); }
+    void unexpected(Peer& peer, std::size_t typeIndex);
+
     void hello(Peer& peer, net::Hello& m);
+    void chatHello(Peer& peer, net::ChatHello& m);
     void joinLobby(Peer& peer);
     void leaveLobby(Peer& peer, bool tell);
     void createRoom(Peer& peer, const std::string& name, const net::RoomOptions& options, net::Op op);
     void joinRoom(Peer& peer, Room& room, net::Op op);
+    void joinNamed(Peer& peer, const std::string& name, const net::RoomOptions* createWith, net::Op op);
     void joinRandom(Peer& peer);
     void leaveRoom(Peer& peer, bool tell);
     void setPlayerProps(Peer& peer, net::SetPlayerProps& m);
@@ -86,12 +116,15 @@ private:
     void instantiate(Peer& peer, net::Instantiate& m);
     void destroy(Peer& peer, net::Destroy& m);
     void call(Peer& peer, net::Call& m);
+    void markActivity(Peer& peer, bool inactive);
     void relayStream(Peer& peer, const net::StreamView& m, net::Delivery d);
 
     Room* roomOf(Peer& peer);
     std::optional<std::string> roomRefusal(const Peer& peer, const Room& room, net::NetError& code) const;
     void destroyObject(Room& room, int viewId);
-    bool bufferHasRoom(const Room& room, std::size_t bytes = net::limit::kMessageBytes) const;
+    // Why a new buffered entry of this size may not be kept, or nothing when it may.
+    std::optional<std::string> bufferRefusal(const Room& room, std::size_t bytes) const;
+    void refuseBuffered(Peer& peer, const std::string& why);
     void markListed(const Room& room, bool removed);
     void flushLobby();
     bool propertiesFit(const net::Properties& p) const;
@@ -101,6 +134,7 @@ private:
     Clock clock_;
     ServerLimits limits_;
     std::mt19937_64 rng_;
+    MemoryBudget budget_;
     std::map<net::PeerId, std::unique_ptr<Peer>> peers_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;
     ChatService chat_;

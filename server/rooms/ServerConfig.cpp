@@ -1,5 +1,7 @@
 #include "server/rooms/ServerConfig.h"
 
+#include "server/rooms/HttpSessionVerifier.h"
+
 #include <charconv>
 
 namespace vl::rooms {
@@ -11,7 +13,14 @@ struct Option {
     const char* env;
     const char* help;
     std::function<bool(ServerConfig&, const std::string&)> apply;
+    bool takesValue = true; // a switch takes none on the command line; its variable says 1 or 0
 };
+
+bool toSwitch(const std::string& s, bool& out) {
+    if (s == "1" || s == "true" || s == "yes" || s == "on") return out = true, true;
+    if (s.empty() || s == "0" || s == "false" || s == "no" || s == "off") return out = false, true;
+    return false;
+}
 
 bool toInt(const std::string& s, long lo, long hi, long& out) {
     long v = 0;
@@ -52,6 +61,16 @@ std::vector<Option> options() {
          intOption(&ServerLimits::maxRooms, 1, 1'000'000)},
         {"--max-players", "VL_ROOMS_MAX_PLAYERS", "players per room (1..255)",
          intOption(&ServerLimits::maxPlayersPerRoom, 1, 255)},
+        {"--auth-url", "VL_ROOMS_AUTH_URL",
+         "vorlane-backend's URL; chat connections must show a session it accepts (required beyond loopback)",
+         [](ServerConfig& c, const std::string& s) {
+             if (HttpSessionVerifier::urlError(s)) return false;
+             c.authUrl = s;
+             return true;
+         }},
+        {"--insecure-chat-ids", "VL_ROOMS_INSECURE_CHAT_IDS",
+         "listen beyond loopback without --auth-url: anyone may claim any chat user id",
+         [](ServerConfig& c, const std::string& s) { return toSwitch(s, c.insecureChatIds); }, false},
         {"--idle-timeout", "VL_ROOMS_IDLE_TIMEOUT", "seconds before a silent client is dropped (1..10)",
          [](ServerConfig& c, const std::string& s) {
              long v;
@@ -67,7 +86,8 @@ std::vector<Option> options() {
 std::string serverUsage() {
     std::string out = "usage: vorlane-rooms [options]\n";
     for (const auto& o : options())
-        out += std::string("  ") + o.flag + " <value>  " + o.help + " [env " + o.env + "]\n";
+        out += std::string("  ") + o.flag + (o.takesValue ? " <value>  " : "  ") + o.help + " [env " + o.env +
+               "]\n";
     return out;
 }
 
@@ -94,14 +114,25 @@ Result<ServerConfig> parseServerConfig(const std::vector<std::string>& args, con
         }
         auto it = std::find_if(opts.begin(), opts.end(), [&](const Option& o) { return name == o.flag; });
         if (it == opts.end()) return Result<ServerConfig>::failure("unknown option '" + a + "'");
-        if (!inlineValue) {
+        if (!it->takesValue && !inlineValue) {
+            value.assign(1, '1'); // a switch given on the command line is on
+        } else if (!inlineValue) {
             if (i + 1 >= args.size()) return Result<ServerConfig>::failure("missing value for " + name);
             value = args[++i];
         }
         if (!it->apply(config, value))
             return Result<ServerConfig>::failure("bad value for " + name + ": '" + value + "'");
     }
+    if (!isLoopbackAddress(config.host.address) && config.authUrl.empty() && !config.insecureChatIds)
+        return Result<ServerConfig>::failure(
+            "listening on " + config.host.address +
+            " would let anyone claim any chat user id: give --auth-url <vorlane-backend URL> "
+            "(VL_ROOMS_AUTH_URL), or --insecure-chat-ids to accept that");
     return config;
+}
+
+bool isLoopbackAddress(const std::string& address) {
+    return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
 }
 
 } // namespace vl::rooms

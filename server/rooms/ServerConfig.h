@@ -14,8 +14,15 @@ namespace vl::rooms {
 struct ServerConfig {
     EnetHostConfig host;
     ServerLimits limits;
+    // vorlane-backend's base URL: chat connections are checked by its /v1/auth/verify. Required
+    // to listen beyond loopback unless insecureChatIds says that anyone may claim any chat id.
+    std::string authUrl;
+    bool insecureChatIds = false;
     bool help = false;
 };
+
+// 127.x.x.x, ::1 and localhost.
+bool isLoopbackAddress(const std::string& address);
 
 using EnvLookup = std::function<const char*(const char*)>;
 

@@ -15,6 +15,11 @@ struct ServerLimits {
     std::size_t maxPropertiesPerEntity = 32;
     std::size_t maxPropertyBytesPerEntity = 2048; // keys and values of one player or room
     double idleTimeout = 10.0;                    // seconds of silence before a peer is dropped
+    double helloTimeout = 3.0;                    // seconds from connecting to its hello
+    // Server-wide: rooms' buffered creations and calls plus chat history. Once spent, new
+    // buffered calls and creations are refused and chat lines are relayed without history.
+    std::size_t memoryBudgetBytes = 256 * 1024 * 1024;
+    double inactiveAfter = 2.5;                   // seconds of silence before a room member shows as inactive
 
     // Flood control: a token bucket per peer and lane; a message that finds its bucket empty
     // is dropped and counts as a strike, as does a malformed or out-of-place message.
@@ -34,6 +39,7 @@ struct ServerLimits {
     std::size_t chatFriendsPerUser = 100;
     double chatMessagesPerSecond = 10;
     double chatMessageBurst = 20;
+    std::size_t maxPendingSessionChecks = 256; // chat hellos waiting for their session check
 };
 
 } // namespace vl::rooms

@@ -1,7 +1,7 @@
 // The game's start-up choice of services: which backend and room host the environment names,
 // and a world that reaches both through its services once they are installed.
-#include "CloudTestSupport.h"
 #include "GameServices.h"
+#include "CloudTestSupport.h"
 #include "engine/net/NetClient.h"
 
 #include <gtest/gtest.h>

@@ -102,6 +102,58 @@ TEST_F(Sounds, ListenerPauseFreezesAllButThoseThatIgnoreIt) {
     EXPECT_NEAR(engine.time(), 0.1f, 1e-4f);
 }
 
+// The soundtrack as the options screen drives it: its source takes the stored music volume,
+// the listener the stored master volume, and it follows the listener's pause and volume but
+// not the time scale, across scene loads.
+TEST(MusicPath, FollowsTheListenerNotTheTimeScaleAndSurvivesSceneLoads) {
+    test::TestWorld w;
+    w.world.scenes().add("Main Menu", [](Scene&) {});
+    w.world.scenes().add("Race", [](Scene&) {});
+    w.world.scenes().loadNow(0);
+    auto& audio = Audio::of(w.world);
+    auto& settings = w.world.settings();
+    settings.setFloat("MusicVolume", 1.5f); // an out-of-range option still plays at full volume
+    settings.setFloat("MasterVolume", 0.8f);
+
+    auto& holder = w.world.createEntity("Drav_SoundtrackManager");
+    holder.keepAcrossLoads();
+    auto& music = holder.add<Sound>();
+    music.unscaledTime = true;
+    music.clip = Clip::silent("track1", 3);
+    music.setVolume(settings.getFloat("MusicVolume", 1));
+    audio.setVolume(settings.getFloat("MasterVolume", 1));
+    music.play();
+    EXPECT_EQ(music.volume(), 1);
+    EXPECT_FLOAT_EQ(music.audibleVolume(), 0.8f);
+
+    w.world.clock().setTimeScale(0.5f); // a slower game does not slow the music
+    w.frames(50, 0.02f);
+    EXPECT_NEAR(music.time(), 1, 1e-3f);
+
+    // an offline pause: time scale 0 and the listener paused; the music waits
+    w.world.clock().setTimeScale(0);
+    audio.setPaused(true);
+    w.frames(50, 0.02f);
+    EXPECT_NEAR(music.time(), 1, 1e-3f);
+    EXPECT_EQ(music.audibleVolume(), 0);
+    audio.setPaused(false); // un-paused while the game still stands: the music goes on
+    w.frames(25, 0.02f);
+    EXPECT_NEAR(music.time(), 1.5f, 1e-3f);
+    w.world.clock().setTimeScale(1);
+
+    settings.setFloat("MusicVolume", 0.25f);
+    music.setVolume(settings.getFloat("MusicVolume", 1));
+    EXPECT_FLOAT_EQ(music.audibleVolume(), 0.2f);
+
+    w.world.scenes().load("Race");
+    w.frames(25, 0.02f);
+    EXPECT_EQ(w.world.scenes().activeName(), "Race");
+    EXPECT_TRUE(music.isPlaying()); // kept across the load, from where it was
+    EXPECT_NEAR(music.time(), 2, 1e-3f);
+    w.frames(55, 0.02f);
+    EXPECT_FALSE(music.isPlaying()); // the track ended: the player picks the next one
+}
+
 TEST_F(Sounds, OneShotsOverlapAndEndOnTheirOwn) {
     engine.playOnce(horn, 0.5f);
     engine.playOnce(Clip::silent("click", 0.1f));
@@ -182,6 +234,14 @@ TEST(AudioClips, LoadByNameFromAssets) {
         wav.write(silence.data(), static_cast<std::streamsize>(silence.size()));
     }
     std::ofstream(dir.path() / "audio" / "junk.wav") << "not a wav";
+    {
+        // a header that promises more data than the file holds
+        std::ofstream wav(dir.path() / "audio" / "cut.wav", std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav.write("RIFF", 4), u32(36 + 16000), wav.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(8000),
+            u32(16000), u16(2), u16(16), wav.write("data", 4), u32(16000), u32(0);
+    }
 
     auto time = std::make_shared<ManualTimeSource>();
     auto options = test::quietOptions(time);
@@ -197,11 +257,15 @@ TEST(AudioClips, LoadByNameFromAssets) {
     auto engine = audio.clip("engine");
     ASSERT_NE(engine, nullptr);
     EXPECT_FLOAT_EQ(engine->length, 1);
+    EXPECT_EQ(engine->frequency, 8000);
+    EXPECT_EQ(engine->samples.size(), 8000u);
     EXPECT_EQ(audio.clip("bad"), nullptr);
     EXPECT_EQ(audio.clip("junk"), nullptr);
+    EXPECT_EQ(audio.clip("cut"), nullptr);
     EXPECT_EQ(audio.clip("nothing"), nullptr);
     EXPECT_EQ(audio.clip("../escape"), nullptr);
-    EXPECT_TRUE(world.log().contains("not a WAV file", LogLevel::Error));
+    EXPECT_TRUE(world.log().contains("audio clip junk: not a WAV file", LogLevel::Error));
+    EXPECT_TRUE(world.log().contains("audio clip cut: truncated data chunk", LogLevel::Error));
     EXPECT_TRUE(world.log().contains("audio clip nothing not found", LogLevel::Error));
 }
 

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -21,15 +23,16 @@ TempDir::~TempDir() {
 }
 
 BackendHost::BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock,
-                         std::function<void(ServiceOptions&)> configure)
-    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"), clock_(std::move(clock)),
-      configure_(std::move(configure)) {
+                         std::function<void(ServiceOptions&)> configure, std::string rulesFile)
+    : kind_(kind), dataDir_(std::move(dataDir)), outboxDir_(dataDir_ + "/outbox"),
+      rulesFile_(std::move(rulesFile)), clock_(std::move(clock)), configure_(std::move(configure)) {
     log_.setSink({});
     if (kind_ == BackendKind::Embedded) {
         openEmbedded();
     } else {
-        process_ =
-            std::make_unique<BackendProcess>(dataDir_, std::vector<std::string>{"--outbox", outboxDir_});
+        std::vector<std::string> args{"--outbox", outboxDir_};
+        if (!rulesFile_.empty()) args.insert(args.end(), {"--rules", rulesFile_});
+        process_ = std::make_unique<BackendProcess>(dataDir_, std::move(args));
         process_->start();
     }
 }
@@ -40,6 +43,10 @@ void BackendHost::openEmbedded() {
     o.outboxDir = outboxDir_;
     o.passwordCost = PasswordCost::minimal();
     o.clock = clock_;
+    if (!rulesFile_.empty()) {
+        std::ifstream in(rulesFile_);
+        o.rulesText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (configure_) configure_(o);
     auto s = BackendService::open(o, log_);
     if (!s) throw std::runtime_error(s.error());

@@ -37,8 +37,9 @@ enum class BackendKind { Embedded, Served };
 class BackendHost {
 public:
     // `configure` adjusts the embedded service's options (a served one takes flags instead).
+    // `rulesFile`: both kinds read their access rules from this file (built-in ones when empty).
     BackendHost(BackendKind kind, std::string dataDir, std::function<std::int64_t()> clock = {},
-                std::function<void(ServiceOptions&)> configure = {});
+                std::function<void(ServiceOptions&)> configure = {}, std::string rulesFile = {});
     BackendKind kind() const { return kind_; }
     std::unique_ptr<CloudTransport> transport();
     void restart();
@@ -52,7 +53,7 @@ public:
 private:
     void openEmbedded();
     BackendKind kind_;
-    std::string dataDir_, outboxDir_;
+    std::string dataDir_, outboxDir_, rulesFile_;
     std::function<std::int64_t()> clock_;
     std::function<void(ServiceOptions&)> configure_;
     Log log_;

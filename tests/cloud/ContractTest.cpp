@@ -5,7 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <thread>
 
 namespace vl::test {
 namespace {
@@ -26,6 +32,26 @@ protected:
         auto c = client(device);
         std::string uid = c->await(c->auth().signInAsGuest()).uid;
         return {std::move(c), uid};
+    }
+
+    // One guest account signed in on two clients (two devices of one player).
+    struct TwoDevices {
+        std::unique_ptr<ClientWorld> first, second;
+        std::string uid;
+        // Runs both clients' main threads until `done`.
+        void pumpUntil(const std::function<bool()>& done) {
+            first->pumpUntil([&] {
+                second->pump();
+                return done();
+            });
+        }
+    };
+    TwoDevices twoDevices(bool firstHasTestExecutor = false) {
+        TwoDevices d;
+        d.first = client("same", firstHasTestExecutor);
+        d.uid = d.first->await(d.first->auth().signInAsGuest()).uid;
+        d.second = client("same");
+        return d;
     }
 
     TempDir dir_;
@@ -349,19 +375,15 @@ Task<void> raise(Database& db, std::string path, int times, int& conflicts, bool
 }
 
 TEST_P(CloudContract, CompareAndSetLosesNoUpdateUnderTwoClients) {
-    auto first = client("same");
-    std::string uid = first->await(first->auth().signInAsGuest()).uid;
-    auto second = client("same"); // the same account on a second client
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
     std::string path = "users/" + uid + "/Crew/Points";
     int conflictsA = 0, conflictsB = 0;
     bool doneA = false, doneB = false;
     const int n = 25;
     first->spawn(raise(first->db(), path, n, conflictsA, doneA));
     second->spawn(raise(second->db(), path, n, conflictsB, doneB));
-    first->pumpUntil([&] {
-        second->pump();
-        return doneA && doneB;
-    });
+    devices.pumpUntil([&] { return doneA && doneB; });
     EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
 
     CasResult stale = first->await(first->db().ref(path).compareAndSet(DbValue(0), DbValue(1)));
@@ -387,9 +409,8 @@ Task<void> rewritePair(Database& db, std::string base, int sign, int times, bool
 }
 
 TEST_P(CloudContract, ConcurrentUpdatesNeverMix) {
-    auto first = client("same");
-    std::string uid = first->await(first->auth().signInAsGuest()).uid;
-    auto second = client("same");
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
     auto reader = client("same");
     std::string base = "users/" + uid + "/Crew";
     bool doneA = false, doneB = false;
@@ -424,6 +445,235 @@ TEST_P(CloudContract, UnawaitedWritesApplyInIssueOrder) {
     EXPECT_EQ(snap.child("Genel/Currency").value(), DbValue(60));
     // The removal at 30 came after the log entries up to 30 and before the rest.
     EXPECT_EQ(snap.child("Log").childrenCount(), 6u);
+}
+
+// Two devices of one player raise one counter at once with increments: each answer is the value
+// its own increment made, so no two answers are equal and none is lost.
+Task<void> incrementMany(Database& db, std::string path, int times, std::vector<std::int64_t>& seen,
+                         bool& done) {
+    for (int i = 0; i < times; ++i)
+        seen.push_back((co_await db.ref(path).increment(1)).asInt());
+    done = true;
+}
+
+TEST_P(CloudContract, IncrementIsOneCommitAndAnswersTheNewValue) {
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
+    std::string path = "users/" + uid + "/Crew/Points";
+    std::vector<std::int64_t> seenA, seenB;
+    bool doneA = false, doneB = false;
+    const int n = 20;
+    first->spawn(incrementMany(first->db(), path, n, seenA, doneA));
+    second->spawn(incrementMany(second->db(), path, n, seenB, doneB));
+    devices.pumpUntil([&] { return doneA && doneB; });
+    std::vector<std::int64_t> all = seenA;
+    all.insert(all.end(), seenB.begin(), seenB.end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::int64_t> expected(2 * n);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
+
+    // Kinds: an absent node counts as 0, integers stay integers, a double gives a double.
+    auto node = first->db().ref("users/" + uid + "/Stats");
+    EXPECT_EQ(first->await(node.child("Fresh").increment(-3)), DbValue(-3));
+    EXPECT_EQ(first->await(node.child("Fresh").increment(-3)).kind(), DbKind::Int);
+    DbValue half = first->await(node.child("Fresh").increment(0.5));
+    EXPECT_EQ(half.kind(), DbKind::Double);
+    EXPECT_EQ(half, DbValue(-5.5));
+
+    // Refusals change nothing.
+    first->await(node.child("Name").set("Hawks"));
+    EXPECT_THAT(first->failure(node.child("Name").increment(1)), HasSubstr("is not a number"));
+    EXPECT_EQ(first->await(node.child("Name").get()).value(), DbValue("Hawks"));
+    first->await(node.child("Big").set(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_THAT(first->failure(node.child("Big").increment(1)), HasSubstr("does not fit in 64 bits"));
+    EXPECT_EQ(first->await(node.child("Big").get()).value(),
+              DbValue(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(first->failure(node.child("Fresh").increment("1")), "An increment needs a number.");
+    auto [other, otherUid] = guest("intruder");
+    EXPECT_EQ(other->failure(other->db().ref(path).increment(100)), "Permission denied.");
+    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
+}
+
+TEST_P(CloudContract, ServerTimestampIsTheServicesClockWhereverItIsWritten) {
+    auto [c, uid] = guest("clock");
+    auto msNow = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    auto crew = c->db().ref("users/" + uid + "/Crew");
+    std::int64_t before = msNow();
+    DbValue record;
+    record.setChild("Name", "Hawks");
+    record.setChild("JoinedAt", serverTimestamp());
+    c->await(crew.set(record));
+    c->await(crew.update({{"SeenAt", serverTimestamp()}, {"Deep/At", serverTimestamp()}}));
+    c->await(crew.child("CasAt").compareAndSet(DbValue{}, serverTimestamp()));
+    std::int64_t after = msNow();
+    auto snap = c->await(crew.get());
+    EXPECT_EQ(snap.child("Name").value(), DbValue("Hawks"));
+    for (const char* at : {"JoinedAt", "SeenAt", "Deep/At", "CasAt"}) {
+        DbValue v = snap.child(at).value();
+        EXPECT_EQ(v.kind(), DbKind::Int) << at;
+        EXPECT_GE(v.asInt(), before) << at;
+        EXPECT_LE(v.asInt(), after) << at;
+    }
+    // One request puts one time everywhere it writes.
+    EXPECT_EQ(snap.child("SeenAt").value(), snap.child("Deep/At").value());
+    // The placeholder is for written values only; as an expected value it is refused.
+    EXPECT_THAT(c->failure(crew.child("CasAt").compareAndSet(serverTimestamp(), 1)),
+                HasSubstr("Invalid path segment"));
+}
+
+TEST_P(CloudContract, QueriesOrderByAChildsValueWithLimits) {
+    auto [c, uid] = guest("bychild");
+    auto crews = c->db().ref("users/" + uid + "/Crews");
+    auto crew = [](DbValue points, int cups) {
+        DbValue v;
+        v.setChild("Points", std::move(points));
+        v.assign(std::vector<std::string>{"Stats", "Cups"}, cups);
+        v.setChild("Leader", "x");
+        return v;
+    };
+    DbValue noPoints;
+    noPoints.setChild("Leader", "y");
+    c->await(crews.update({{"Hawks", crew(40, 3)},
+                           {"Eagles", crew(12, 9)},
+                           {"Owls", crew(40, 1)},
+                           {"Crows", crew(7.5, 5)},
+                           {"Doves", noPoints},
+                           {"Kites", "not a crew"}}));
+    auto keysOf = [](const DbSnapshot& s) {
+        std::vector<std::string> k;
+        for (const auto& ch : s.children())
+            k.push_back(ch.key());
+        return k;
+    };
+    // Children without the child (or that are not maps) count as none and come first; ties by key.
+    EXPECT_EQ(keysOf(c->await(crews.orderByChild("Points").get())),
+              (std::vector<std::string>{"Doves", "Kites", "Crows", "Eagles", "Hawks", "Owls"}));
+    auto top2 = c->await(crews.orderByChild("Points").limitToLast(2).get());
+    EXPECT_EQ(keysOf(top2), (std::vector<std::string>{"Hawks", "Owls"}));
+    EXPECT_EQ(top2.children()[0].child("Stats/Cups").value(), DbValue(3)); // whole children come back
+    EXPECT_EQ(keysOf(c->await(crews.orderByChild("Points").limitToFirst(3).get())),
+              (std::vector<std::string>{"Doves", "Kites", "Crows"}));
+    EXPECT_EQ(keysOf(c->await(crews.orderByChild("Stats/Cups").limitToLast(3).get())),
+              (std::vector<std::string>{"Hawks", "Crows", "Eagles"}));
+    EXPECT_THAT(c->failure(crews.orderByChild("a.b").get()), HasSubstr("Invalid path segment"));
+    EXPECT_THAT(c->failure(crews.orderByChild("").get()), HasSubstr("Invalid path"));
+    EXPECT_FALSE(c->await(crews.child("none").orderByChild("Points").limitToFirst(1).get()).exists());
+}
+
+// A transaction whose compare-and-set is held while another device writes: it retries from the
+// value it finds, and with no retries left it gives up, writes nothing and says so.
+TEST_P(CloudContract, TransactionRetriesFromTheValueFoundAndReportsGivingUp) {
+    auto devices = twoDevices(/*firstHasTestExecutor=*/true);
+    auto& [a, b, uid] = devices;
+    std::string path = "users/" + uid + "/Crew/Points";
+    auto plusOne = [](const DbValue& v) -> std::optional<DbValue> { return DbValue(v.asInt() + 1); };
+
+    struct Case {
+        int maxRetries;
+        DbTxResult::End end;
+        std::int64_t stored;
+    };
+    for (const Case& k :
+         {Case{3, DbTxResult::End::Committed, 101}, Case{0, DbTxResult::End::TooManyRetries, 100}}) {
+        a->await(a->db().ref(path).set(5));
+        a->executor().hold({cloud_op::compareAndSet, path});
+        auto tx = a->db().ref(path).transaction(plusOne, k.maxRetries);
+        a->pumpUntil([&] { return a->executor().holding(); });
+        b->await(b->db().ref(path).set(100)); // lands between the read and the compare-and-set
+        a->executor().release();
+        DbTxResult r = a->await(tx);
+        EXPECT_EQ(r.end, k.end) << k.maxRetries;
+        EXPECT_EQ(r.retries, k.maxRetries == 0 ? 0 : 1);
+        EXPECT_EQ(r.value, DbValue(k.stored));
+        EXPECT_EQ(a->await(a->db().ref(path).get()).value(), DbValue(k.stored));
+    }
+    EXPECT_TRUE(a->log().contains("gave up after 0 retries", LogLevel::Warning));
+
+    // No value from the update: nothing is written. A refused path fails the result.
+    DbTxResult aborted =
+        a->await(a->db().ref(path).transaction([](const DbValue&) { return std::optional<DbValue>{}; }));
+    EXPECT_EQ(aborted.end, DbTxResult::End::Aborted);
+    EXPECT_EQ(aborted.value, DbValue(100));
+    auto [other, otherUid] = guest("intruder");
+    EXPECT_EQ(other->failure(other->db().ref(path).transaction(plusOne)), "Permission denied.");
+}
+
+// Transactions on two devices raise one counter together without losing a raise; started on a
+// main thread, the update runs there.
+Task<void> raiseByTransaction(Database& db, std::string path, int times, std::vector<std::thread::id>& ranOn,
+                              int& retries, bool& done) {
+    co_await db.ref(path).get(); // from here on the task runs inside its world's pump
+    for (int i = 0; i < times; ++i) {
+        DbTxResult r = co_await db.ref(path).transaction(
+            [&ranOn](const DbValue& v) -> std::optional<DbValue> {
+                ranOn.push_back(std::this_thread::get_id());
+                return DbValue(v.asInt() + 1);
+            },
+            1000);
+        retries += r.retries;
+    }
+    done = true;
+}
+
+TEST_P(CloudContract, TransactionsOnTwoDevicesLoseNoRaise) {
+    auto devices = twoDevices();
+    auto& [first, second, uid] = devices;
+    std::string path = "users/" + uid + "/Crew/Points";
+    std::vector<std::thread::id> ranA, ranB;
+    int retriesA = 0, retriesB = 0;
+    bool doneA = false, doneB = false;
+    const int n = 15;
+    first->spawn(raiseByTransaction(first->db(), path, n, ranA, retriesA, doneA));
+    second->spawn(raiseByTransaction(second->db(), path, n, ranB, retriesB, doneB));
+    devices.pumpUntil([&] { return doneA && doneB; });
+    EXPECT_EQ(first->await(first->db().ref(path).get()).value(), DbValue(2 * n));
+    EXPECT_EQ(ranA.size() + ranB.size(), static_cast<std::size_t>(2 * n + retriesA + retriesB));
+    for (auto id : ranA)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    for (auto id : ranB)
+        EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+// A small rules file whose conditions read other paths: the crew's leader named at
+// Crews/<crew>/Leader, and the crew named in the caller's own record.
+TEST_P(CloudContract, RulesFileReadsOtherPathsOfTheTree) {
+    std::string rules = dir_.file("crew-rules.json");
+    std::ofstream(rules) << R"j({"rules": [
+      {"path": "users/$uid", "read": "auth.uid == $uid", "write": "auth.uid == $uid"},
+      {"path": "Crews/$crew", "read": "auth.uid != null"},
+      {"path": "Crews/$crew/Leader", "write": "!exists() && newData() == auth.uid"},
+      {"path": "Crews/$crew/Members/$member", "write": "root/Crews/$crew/Leader == auth.uid"},
+      {"path": "Crews/$crew/Points", "write": "root/users/auth.uid/Crew/Name == $crew"}
+    ]})j";
+    host_ = std::make_unique<BackendHost>(GetParam(), dir_.file("backend-rules"), nullptr, nullptr, rules);
+    auto [lead, leadUid] = guest("lead");
+    auto [member, memberUid] = guest("member");
+    auto [outsider, outsiderUid] = guest("outsider");
+    // Founding: the leader names themself, once.
+    lead->await(lead->db().ref("Crews/Hawks/Leader").set(leadUid));
+    lead->await(lead->db().ref("users/" + leadUid + "/Crew/Name").set("Hawks"));
+    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Leader").set(outsiderUid)),
+              "Permission denied.");
+    // Members are written by the leader only.
+    member->await(member->db().ref("users/" + memberUid + "/Crew/Name").set("Hawks"));
+    auto seat = "Crews/Hawks/Members/" + memberUid;
+    EXPECT_EQ(member->failure(member->db().ref(seat).set("M#111")), "Permission denied.");
+    lead->await(lead->db().ref(seat).set("M#111"));
+    // Points are raised by whoever's record names the crew, and by nobody else.
+    EXPECT_EQ(member->await(member->db().ref("Crews/Hawks/Points").increment(1)), DbValue(1));
+    EXPECT_EQ(lead->await(lead->db().ref("Crews/Hawks/Points").increment(1)), DbValue(2));
+    EXPECT_EQ(outsider->failure(outsider->db().ref("Crews/Hawks/Points").increment(10)),
+              "Permission denied.");
+    auto crew = outsider->await(outsider->db().ref("Crews/Hawks").get());
+    EXPECT_EQ(crew.child("Points").value(), DbValue(2));
+    EXPECT_EQ(crew.child("Members").childrenCount(), 1u);
+    EXPECT_EQ(crew.child("Leader").value(), DbValue(leadUid));
 }
 
 TEST_P(CloudContract, VerifyAnswersWhoseSessionATokenIs) {

@@ -10,6 +10,7 @@
 #include "server/backend/SqliteStore.h"
 #include "tests/cloud/CloudTestSupport.h"
 
+#include <charconv>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,6 +40,35 @@ TEST(DbValueOrder, FollowsTheFixedOrderOfKinds) {
     EXPECT_FALSE(DbValue(9007199254740993LL) == DbValue(9007199254740992.0)); // no rounding through double
     EXPECT_FALSE(DbValue(1) == DbValue(true));
     EXPECT_FALSE(DbValue("1") == DbValue(1));
+}
+
+TEST(DbValueText, IsPlainAndReadsBackAsTheNumber) {
+    DbValue map;
+    map.setChild("b", 2);
+    map.setChild("a", "x");
+    const std::pair<DbValue, std::string> cases[] = {
+        {DbValue{}, ""},
+        {DbValue(true), "true"},
+        {DbValue(false), "false"},
+        {DbValue(-2147483648LL), "-2147483648"},
+        {DbValue(9007199254740993LL), "9007199254740993"},
+        {DbValue(3.0), "3"},
+        {DbValue(0.1), "0.1"},
+        {DbValue(-1.5e-7), "-1.5e-07"},
+        {DbValue(1e21), "1e+21"},
+        {DbValue("200000"), "200000"},
+        {DbValue("Hawks#1"), "Hawks#1"},
+        {map, R"({"a":"x","b":2})"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(value.text(), text) << describeDbValue(value);
+    // The shortest form still reads back to the same double.
+    for (double d : {0.1, 1.0 / 3.0, 123456.789, 5e-324}) {
+        std::string t = DbValue(d).text();
+        double back = 0;
+        std::from_chars(t.data(), t.data() + t.size(), back);
+        EXPECT_EQ(back, d) << t;
+    }
 }
 
 TEST(DbValueTree, AssignReplacesAndPrunes) {
@@ -133,27 +163,16 @@ TEST(RulesText, ErrorsNameTheRuleAndTheFault) {
     EXPECT_TRUE(RuleSet::parse(RuleSet::defaultText()));
 }
 
-// Rules as the crews will need them: a crew's members are written by the member or the leader,
-// a crew holds at most four members, and the leader is whoever the crew node names.
-class CrewRules : public ::testing::Test {
+// Rules checked against a real store: put data, then ask what a caller may read or write.
+class RulesOnStore : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void load(const char* text) {
         auto s = SqliteStore::open(dir_.file("rules.db"));
         ASSERT_TRUE(s);
         store_ = std::move(s).value();
-        auto r = RuleSet::parse(R"j({"rules": [
-          {"path": "users/$uid", "read": "auth.uid == $uid", "write": "auth.uid == $uid"},
-          {"path": "Crews/$crew", "read": "auth.uid != null",
-           "write": "auth.uid != null && (!exists() || data(Crews/$crew/LeaderUid) == auth.uid)"},
-          {"path": "Crews/$crew/Members/$member",
-           "write": "(auth.uid == $member || data(Crews/$crew/LeaderUid) == auth.uid) && newCount(Crews/$crew/Members) <= 4"},
-          {"path": "Leaderboards/$board/$entry", "read": "true",
-           "write": "auth.anonymous == false && isNumber(newData()) && newData() > data()"}
-        ]})j");
+        auto r = RuleSet::parse(text);
         ASSERT_TRUE(r) << r.error();
         rules_ = std::make_unique<RuleSet>(std::move(r).value());
-        put("Crews/Hawks/LeaderUid", "lead");
-        put("Crews/Hawks/Members/lead", "Lead#100");
     }
     void put(const std::string& path, DbValue v) {
         std::vector<StoreJob> jobs{[&](StoreView& view) { view.writeTree(*DbPath::parse(path), v); }};
@@ -180,6 +199,25 @@ protected:
     std::unique_ptr<RuleSet> rules_;
 };
 
+// Rules as the crews will need them: a crew's members are written by the member or the leader,
+// a crew holds at most four members, and the leader is whoever the crew node names.
+class CrewRules : public RulesOnStore {
+protected:
+    void SetUp() override {
+        load(R"j({"rules": [
+          {"path": "users/$uid", "read": "auth.uid == $uid", "write": "auth.uid == $uid"},
+          {"path": "Crews/$crew", "read": "auth.uid != null",
+           "write": "auth.uid != null && (!exists() || data(Crews/$crew/LeaderUid) == auth.uid)"},
+          {"path": "Crews/$crew/Members/$member",
+           "write": "(auth.uid == $member || data(Crews/$crew/LeaderUid) == auth.uid) && newCount(Crews/$crew/Members) <= 4"},
+          {"path": "Leaderboards/$board/$entry", "read": "true",
+           "write": "auth.anonymous == false && isNumber(newData()) && newData() > data()"}
+        ]})j");
+        put("Crews/Hawks/LeaderUid", "lead");
+        put("Crews/Hawks/Members/lead", "Lead#100");
+    }
+};
+
 TEST_F(CrewRules, ConditionsUseIdentityDataAndTheNewValue) {
     EXPECT_TRUE(canWrite("p1", "Crews/Hawks/Members/p1", "P1#111"));   // a player adds themself
     EXPECT_TRUE(canWrite("lead", "Crews/Hawks/Members/p2", "P2#222")); // the leader adds anyone
@@ -200,6 +238,72 @@ TEST_F(CrewRules, ConditionsUseIdentityDataAndTheNewValue) {
     EXPECT_TRUE(canWrite("p1", "Leaderboards/Cups/Rider@123", 61, false));
     EXPECT_FALSE(canWrite("p1", "Leaderboards/Cups/Rider@123", 50, false)); // never lower
     EXPECT_FALSE(canWrite("p1", "Leaderboards/Cups/Rider@123", "lots", false));
+}
+
+// Conditions that read other paths: built from a pattern variable (root/Crews/$crew/Leader),
+// and from a stored value (the crew named in the caller's own record).
+class PathsFromValues : public RulesOnStore {
+protected:
+    void SetUp() override {
+        load(R"j({"rules": [
+          {"path": "users/$uid", "read": "auth.uid == $uid", "write": "auth.uid == $uid"},
+          {"path": "users/$uid/Crew/Name",
+           "write": "root/Crews/[newRoot/users/$uid/Crew/Name]/Leader == auth.uid"},
+          {"path": "Crews/$crew/Members/$member", "write": "root/Crews/$crew/Leader == auth.uid"},
+          {"path": "Crews/$crew/Points", "write": "root/users/auth.uid/Crew/Name == $crew && isNumber(newData())"},
+          {"path": "Notices/$n", "write": "data(Crews/[ root/users/auth.uid/Crew/Name ]/Leader) == auth.uid"},
+          {"path": "Slots/$slot", "write": "exists(Crews/Hawks/Members/[root/Seats/$slot])"}
+        ]})j");
+        put("Crews/Hawks/Leader", "lead");
+        put("Crews/Owls/Leader", "boss");
+        put("users/lead/Crew/Name", "Hawks");
+        put("users/m1/Crew/Name", "Hawks");
+        put("users/boss/Crew/Name", "Owls");
+        put("Crews/Hawks/Members/m1", "M1#111");
+        put("Seats/1", "m1");
+        put("Seats/2", 7);
+        put("Seats/3", true);
+    }
+};
+
+TEST_F(PathsFromValues, ConditionsReadPathsBuiltFromVariablesAndStoredValues) {
+    // From a pattern variable: the crew's leader uid.
+    EXPECT_TRUE(canWrite("lead", "Crews/Hawks/Members/p2", "P2#222"));
+    EXPECT_FALSE(canWrite("m1", "Crews/Hawks/Members/p2", "P2#222"));
+    EXPECT_FALSE(canWrite("boss", "Crews/Hawks/Members/p2", "P2#222")); // a leader, of another crew
+    EXPECT_FALSE(canWrite("lead", "Crews/Nobody/Members/p2", "x"));     // no crew there: no leader
+    // From the caller's stored crew name: members raise their own crew's points only.
+    EXPECT_TRUE(canWrite("m1", "Crews/Hawks/Points", 5));
+    EXPECT_FALSE(canWrite("m1", "Crews/Owls/Points", 5));
+    EXPECT_FALSE(canWrite("m1", "Crews/Hawks/Points", "five"));
+    EXPECT_FALSE(canWrite("loner", "Crews/Hawks/Points", 5)); // nothing stored: the segment is unknown
+    // A stored value inside data(...), spaces around it allowed.
+    EXPECT_TRUE(canWrite("lead", "Notices/n1", "hello"));
+    EXPECT_FALSE(canWrite("m1", "Notices/n1", "hello"));
+    // From the value being written: the leader may put another player into the leader's crew.
+    EXPECT_TRUE(canWrite("lead", "users/p2/Crew/Name", "Hawks"));
+    EXPECT_FALSE(canWrite("lead", "users/p2/Crew/Name", "Owls"));
+    EXPECT_FALSE(canWrite("lead", "users/p2/Crew/Name", "a/b")); // not a key: denied, not folded
+    // Text names the segment as it is, an integer by its digits, anything else denies.
+    EXPECT_TRUE(canWrite("anyone", "Slots/1", 1));
+    put("Crews/Hawks/Members/7", "Seven");
+    EXPECT_TRUE(canWrite("anyone", "Slots/2", 1));
+    EXPECT_FALSE(canWrite("anyone", "Slots/3", 1));
+    EXPECT_FALSE(canWrite("anyone", "Slots/4", 1));
+}
+
+TEST(RulesText, PathExpressionsReportTheirFaults) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"root == 1", "'/' and a path expected after root"}, {"root/a/ == 1", "a path segment is missing"},
+        {"root/a/[root/b == 1", "a ']' is missing"},         {"root/a/$nope == 1", "unknown variable $nope"},
+        {"data(a/[)", "unexpected character ')'"},           {"root/a.b == 1", "Invalid path segment"},
+    };
+    for (const auto& [condition, error] : cases) {
+        std::string text = std::string(R"j({"rules": [{"path": "x/$v", "write": ")j") + condition + "\"}]}";
+        auto r = RuleSet::parse(text);
+        ASSERT_FALSE(r) << condition;
+        EXPECT_THAT(r.error(), HasSubstr(error)) << condition;
+    }
 }
 
 TEST(ValueAfterWrites, OverlaysWritesAboveBelowAndAtThePath) {

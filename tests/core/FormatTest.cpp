@@ -1,5 +1,6 @@
 // Placeholder substitution and label number formatting.
 #include "engine/base/Format.h"
+#include "engine/base/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ TEST(Format, NumbersIgnoreTheLocale) {
     EXPECT_EQ(vl::format("{0}", 1234.5), "1234.5");
     EXPECT_EQ(formatFixed(1234.5, 2), "1234.50");
     EXPECT_EQ(shortestText(0.25f), "0.25");
+    EXPECT_EQ(parseFloat("0.5"), 0.5f); // and read back with a point
+    EXPECT_EQ(parseFloat("0,5"), std::nullopt);
     std::setlocale(LC_ALL, saved.c_str());
     if (!switched) GTEST_LOG_(INFO) << "no other locale installed; checked under the C locale only";
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using namespace vl;
 using namespace vl::test;
@@ -251,7 +254,70 @@ TEST(Tasks, BackgroundJobResultPostsBackAndFailuresReachTheLog) {
         t.tick();
     }
     EXPECT_EQ(error, "cancelled");
+    EXPECT_TRUE(never.cancelled());
     EXPECT_TRUE(t.world.jobs().probe(1.0));
+}
+
+// Completion callbacks see the outcome once, whichever way the result ends; a cancelled result
+// throws OperationCancelled into its awaiter and ignores the late outcome of its work.
+TEST(Deferreds, CallbacksSeeTheOutcomeAndCancellationWins) {
+    struct Seen {
+        DeferredState state;
+        std::string message;
+        std::optional<int> value;
+    };
+    auto watch = [](const Deferred<int>& d, std::vector<Seen>& out) {
+        d.onComplete([&out](const Deferred<int>& r) {
+            out.push_back({r.state(), r.errorMessage(), r.peek()});
+        });
+    };
+    const std::pair<std::function<void(Deferred<int>&)>, Seen> cases[] = {
+        {[](Deferred<int>& d) { d.resolve(7); }, {DeferredState::Succeeded, "", 7}},
+        {[](Deferred<int>& d) { d.fail("disk full"); }, {DeferredState::Failed, "disk full", std::nullopt}},
+        {[](Deferred<int>& d) { d.cancel(); }, {DeferredState::Cancelled, "cancelled", std::nullopt}},
+    };
+    for (const auto& [end, want] : cases) {
+        Deferred<int> d;
+        std::vector<Seen> seen;
+        watch(d, seen);
+        watch(d, seen);
+        EXPECT_EQ(d.state(), DeferredState::Pending);
+        std::thread worker([&] {
+            end(d);
+            d.resolve(99); // a second completion changes nothing and calls nobody again
+        });
+        worker.join();
+        ASSERT_EQ(seen.size(), 2u);
+        for (const auto& s : seen) {
+            EXPECT_EQ(s.state, want.state);
+            EXPECT_EQ(s.message, want.message);
+            EXPECT_EQ(s.value, want.value);
+        }
+        watch(d, seen); // added after the end: runs at once
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen.back().state, want.state);
+    }
+
+    TestWorld t;
+    Deferred<int> pending;
+    std::string caught;
+    bool cancelledType = false;
+    t.world.tasks().spawn([](Deferred<int> d, std::string& msg, bool& type) -> Task<void> {
+        try {
+            co_await d;
+        } catch (const OperationCancelled& e) {
+            type = true;
+            msg = e.what();
+        } catch (const OperationError& e) {
+            msg = e.what();
+        }
+    }(pending, caught, cancelledType));
+    pending.cancel("the player left the garage");
+    pending.resolve(1);
+    t.tick();
+    EXPECT_TRUE(cancelledType);
+    EXPECT_EQ(caught, "the player left the garage");
+    EXPECT_EQ(pending.peek(), std::nullopt);
 }
 
 TEST(Tasks, PendingTaskDiesWithItsWorldAndIsNeverResumed) {
@@ -271,3 +337,102 @@ TEST(Tasks, PendingTaskDiesWithItsWorldAndIsNeverResumed) {
 }
 
 } // namespace
+
+namespace {
+// Counts frees of the coroutine frames that hold one.
+struct FrameGuard {
+    int* freed;
+    explicit FrameGuard(int* f) : freed(f) {}
+    FrameGuard(const FrameGuard&) = delete;
+    ~FrameGuard() { ++*freed; }
+};
+
+// A component whose task awaits results and records how far it got.
+struct Waiter : Component {
+    std::vector<std::string> steps;
+    int freed = 0;
+    bool destroySelfAfterFirst = false;
+
+    Task<int> inner(Deferred<int> d) {
+        FrameGuard g(&freed);
+        co_return co_await d;
+    }
+    Task<void> body(Deferred<int> first, Deferred<int> second) {
+        FrameGuard g(&freed);
+        steps.push_back("start");
+        int a = co_await inner(first);
+        steps.push_back("first " + std::to_string(a));
+        if (destroySelfAfterFirst) world().destroyImmediate(*this);
+        co_await second;
+        steps.push_back("second");
+    }
+};
+} // namespace
+
+TEST(Tasks, AComponentsTasksEndWithItAndNeverResume) {
+    struct Case {
+        const char* name;
+        // Runs between the task's start and the completion of its result.
+        std::function<void(TestWorld&, Waiter&, Deferred<int>&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed at frame end, then the result comes",
+         [](TestWorld& t, Waiter& w, Deferred<int>& d) {
+             t.world.destroy(w.entity());
+             t.tick();
+             d.resolve(1);
+         }},
+        {"the result's resumption is already posted when it is destroyed",
+         [](TestWorld& t, Waiter& w, Deferred<int>& d) {
+             d.resolve(1);
+             t.world.destroyImmediate(w.entity());
+         }},
+        {"its scene is unloaded",
+         [](TestWorld& t, Waiter&, Deferred<int>& d) {
+             t.world.scenes().loadNow(1);
+             d.resolve(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld t;
+        t.world.scenes().add("a", [](Scene&) {});
+        t.world.scenes().add("b", [](Scene&) {});
+        t.world.scenes().loadNow(0);
+        auto& w = t.world.createEntity("waiter").add<Waiter>();
+        Deferred<int> first, second;
+        w.spawn(w.body(first, second));
+        const std::uint64_t id = w.id();
+        EXPECT_EQ(t.world.tasks().running(id), 1u);
+        // Kept alive past destruction so that a stray resumption would show, not crash.
+        auto keep = w.shared_from_this();
+        c.act(t, w, first);
+        t.frames(2);
+        EXPECT_EQ(w.steps, std::vector<std::string>{"start"});
+        EXPECT_EQ(w.freed, 2) << "both frames (task and inner task) are freed";
+        EXPECT_EQ(t.world.tasks().running(id), 0u);
+    }
+}
+
+TEST(Tasks, ATaskThatDestroysItsOwnComponentRunsOnToItsNextWaitAndStopsThere) {
+    TestWorld t;
+    auto& w = t.world.createEntity("waiter").add<Waiter>();
+    w.destroySelfAfterFirst = true;
+    auto keep = w.shared_from_this();
+    Deferred<int> first, second;
+    w.spawn(w.body(first, second));
+    first.resolve(5);
+    t.tick(); // resumes, destroys its component, suspends on the second result
+    EXPECT_FALSE(w.isAlive());
+    EXPECT_EQ(w.steps, (std::vector<std::string>{"start", "first 5"}));
+    EXPECT_EQ(w.freed, 2) << "the inner frame finished; the outer one was freed after the frame";
+    second.resolve(1);
+    t.frames(2);
+    EXPECT_EQ(w.steps, (std::vector<std::string>{"start", "first 5"}));
+    EXPECT_EQ(t.world.tasks().running(), 0u);
+
+    // A destroyed component starts no task.
+    Deferred<int> never;
+    w.spawn(w.body(never, never));
+    EXPECT_EQ(t.world.tasks().running(), 0u);
+}

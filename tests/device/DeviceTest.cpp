@@ -73,21 +73,118 @@ TEST_F(Desktop, NotificationsNeedPermissionAndReplaceById) {
     LocalNotification daily{"daily", "Your gift is ready", "", 3600};
     EXPECT_FALSE(device.notifications->schedule(daily));
     NotificationPermission answer = NotificationPermission::NotDetermined;
-    device.notifications->requestPermission([&](NotificationPermission p) { answer = p; });
+    const auto all = NotificationOptions::Badge | NotificationOptions::Sound | NotificationOptions::Alert;
+    device.notifications->requestPermission(all, [&](NotificationPermission p) { answer = p; });
     EXPECT_EQ(answer, NotificationPermission::NotDetermined); // answered on the next frame
     frames(1, 0.02f);
-    EXPECT_EQ(answer, NotificationPermission::Granted);
+    EXPECT_EQ(answer, NotificationPermission::Authorized);
+    EXPECT_EQ(desktop->requests().back().detail, "7"); // the option bits asked for
     EXPECT_TRUE(device.notifications->schedule(daily));
     daily.title = "Come back";
     EXPECT_TRUE(device.notifications->schedule(daily));
     EXPECT_TRUE(device.notifications->schedule({"quest", "New quests", "", 60}));
     EXPECT_FALSE(device.notifications->schedule({"bad", "x", "", -1}));
+    EXPECT_FALSE(device.notifications->schedule({"now", "x", "", 0}));
+    EXPECT_FALSE(device.notifications->schedule({"", "no id", "", 60}));
     auto list = device.notifications->scheduled();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].title, "Come back");
     device.notifications->cancelAll();
     EXPECT_TRUE(device.notifications->scheduled().empty());
-    EXPECT_EQ(desktop->count("notifications", "schedule"), 5u);
+    EXPECT_EQ(desktop->count("notifications", "schedule"), 7u);
+}
+
+// Each status a phone can report, as the start status and as the scripted answer: only
+// authorized and provisional allow scheduling, and the answer becomes the status.
+TEST_F(Desktop, PermissionStatusesAndScriptedAnswers) {
+    struct Case {
+        NotificationPermission answer;
+        bool schedules;
+    };
+    const Case cases[] = {{NotificationPermission::NotDetermined, false},
+                          {NotificationPermission::Denied, false},
+                          {NotificationPermission::Authorized, true},
+                          {NotificationPermission::Provisional, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(notificationPermissionName(c.answer)));
+        desktop->notificationStatus = c.answer;
+        EXPECT_EQ(device.notifications->permission(), c.answer);
+        EXPECT_EQ(device.notifications->schedule({"q", "t", "", 5}), c.schedules);
+
+        desktop->notificationStatus = NotificationPermission::Denied;
+        desktop->notificationAnswer = c.answer;
+        std::vector<NotificationPermission> answers;
+        device.notifications->requestPermission(NotificationOptions::Alert,
+                                                [&](NotificationPermission p) { answers.push_back(p); });
+        EXPECT_EQ(device.notifications->permission(), NotificationPermission::Denied); // not yet answered
+        frames(2, 0.02f);
+        EXPECT_EQ(answers, std::vector<NotificationPermission>{c.answer}); // once
+        EXPECT_EQ(device.notifications->permission(), c.answer);
+        EXPECT_EQ(notificationPermissionFromName(notificationPermissionName(c.answer)), c.answer);
+    }
+    EXPECT_FALSE(notificationPermissionFromName("Granted"));
+    EXPECT_TRUE(
+        hasOption(NotificationOptions::Badge | NotificationOptions::Alert, NotificationOptions::Alert));
+    EXPECT_FALSE(
+        hasOption(NotificationOptions::Badge | NotificationOptions::Alert, NotificationOptions::Sound));
+}
+
+TEST_F(Desktop, AdvertModesActOutMisbehavingKits) {
+    struct Case {
+        AdvertMode mode;
+        bool initialiseAnswers;
+        int rewards, closes; // for one rewarded advert
+        int interstitialCloses;
+    };
+    const Case cases[] = {{AdvertMode::Normal, true, 1, 1, 1},
+                          {AdvertMode::NeverInitialise, false, 0, 0, 0},
+                          {AdvertMode::Skipped, true, 0, 1, 1},
+                          {AdvertMode::CompleteTwice, true, 2, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(advertModeName(c.mode)));
+        make({});
+        desktop->advertMode = c.mode;
+        int answers = 0, rewards = 0, closes = 0, interstitialCloses = 0;
+        device.adverts->initialise([&](bool ok) { answers += ok ? 1 : 100; });
+        frames(5, 0.1f);
+        EXPECT_EQ(answers, c.initialiseAnswers ? 1 : 0);
+        EXPECT_EQ(device.adverts->initialised(), c.initialiseAnswers);
+        device.adverts->load(AdvertKind::Rewarded);
+        device.adverts->showRewarded([&] { ++rewards; }, [&] { ++closes; });
+        frames(30, 0.1f);
+        device.adverts->load(AdvertKind::Interstitial);
+        device.adverts->showInterstitial([&] { ++interstitialCloses; });
+        frames(30, 0.1f);
+        // without an initialised kit nothing loads: the shows fail and close without a reward
+        EXPECT_EQ(rewards, c.rewards);
+        EXPECT_EQ(closes, c.initialiseAnswers ? c.closes : 1);
+        EXPECT_EQ(interstitialCloses, c.initialiseAnswers ? c.interstitialCloses : 1);
+    }
+}
+
+TEST_F(Desktop, PlatformStatusAndAdvertModeComeFromTheConfiguration) {
+    DeviceConfig phone;
+    phone.platform = "ios";
+    phone.notificationStatus = "Provisional";
+    phone.notificationAnswer = "Denied";
+    phone.advertMode = "skipped";
+    make(phone);
+    EXPECT_EQ(device.application->platform(), PlatformKind::Ios);
+    EXPECT_TRUE(device.application->isPhone());
+    EXPECT_EQ(device.notifications->permission(), NotificationPermission::Provisional);
+    EXPECT_EQ(desktop->notificationAnswer, NotificationPermission::Denied);
+    EXPECT_EQ(desktop->advertMode, AdvertMode::Skipped);
+    desktop->platform = PlatformKind::Android;
+    EXPECT_TRUE(device.application->isPhone());
+
+    DeviceConfig typo;
+    typo.platform = "tablet";
+    typo.advertMode = "sometimes";
+    make(typo);
+    EXPECT_EQ(device.application->platform(), PlatformKind::Desktop);
+    EXPECT_EQ(desktop->advertMode, AdvertMode::Normal);
+    EXPECT_TRUE(w.world.log().contains("unknown platform 'tablet'; using desktop", LogLevel::Warning));
+    EXPECT_TRUE(w.world.log().contains("unknown advert mode 'sometimes'; using normal", LogLevel::Warning));
 }
 
 TEST_F(Desktop, ShareWritesTextAndImageIntoTheShareFolderOnTheNextFrame) {

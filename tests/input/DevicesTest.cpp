@@ -2,6 +2,8 @@
 #include "tests/core/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace vl {
 namespace {
@@ -69,6 +71,27 @@ TEST_F(InputFixture, MouseDeltaAxisAndNamedButtons) {
     w.tick();
     EXPECT_FALSE(input.buttonDown("Submit"));
     EXPECT_TRUE(input.buttonHeld("Submit"));
+    input.keyboard().release(Key::Enter);
+    w.tick();
+    input.keyboard().press(Key::KeypadEnter); // the keypad's Enter submits as well
+    w.tick();
+    EXPECT_TRUE(input.buttonDown("Submit"));
+}
+
+TEST(KeyNames, EveryKeyRoundTripsThroughItsNameAndNamesAreDistinct) {
+    std::set<std::string> names, displays;
+    for (int k = 0; k < keyCount; ++k) {
+        const auto key = static_cast<Key>(k);
+        const auto name = keyName(key);
+        ASSERT_FALSE(name.empty()) << k;
+        EXPECT_EQ(keyFromName(name), key) << name;
+        EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_TRUE(displays.insert(keyDisplayName(key)).second) << name;
+    }
+    EXPECT_EQ(keyName(Key::KeypadEnter), "keypadEnter");
+    EXPECT_EQ(keyDisplayName(Key::KeypadEnter), "Keypad Enter");
+    EXPECT_EQ(keyName(Key::Escape), "escape"); // the keys after it keep their names
+    EXPECT_FALSE(keyFromName("keypad"));
 }
 
 TEST_F(InputFixture, TouchPhasesFollowTheFeed) {

@@ -1,9 +1,11 @@
+#include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
 #include "tests/math/Near.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vl;
 
@@ -127,6 +129,31 @@ TEST(Vec4, OperationsAndConversions) {
     EXPECT_NEAR((Vec4{2, 0, 0, 2}).normalized().length(), 1.0f, 1e-6f);
     EXPECT_EQ(lerp(Vec4::zero(), a, 0.5f), (Vec4{0.5f, 1, 1.5f, 2}));
     EXPECT_EQ(project(a, Vec4{0, 0, 0, 3}), (Vec4{0, 0, 0, 4}));
+}
+
+} // namespace
+
+namespace {
+
+// The tolerance is on the squared distance, so a difference of 1e-5 on one axis (squared
+// 1e-10) is equal and 1.1e-5 is not; the same holds for every vector kind and for colours.
+TEST(NearlyEqual, ToleranceIsOnTheSquaredDistance) {
+    const Vec3 a{0, 0, 0.5f};
+    EXPECT_TRUE(nearlyEqual(a, Vec3{0, 0, 0.5f}));
+    EXPECT_TRUE(nearlyEqual(a, Vec3{0, 9e-6f, 0.5f}));
+    EXPECT_FALSE(nearlyEqual(a, Vec3{0, 1.1e-5f, 0.5f}));
+    EXPECT_FALSE(nearlyEqual(a, Vec3{7e-6f, 7e-6f, 0.5f + 7e-6f})); // each axis small, sum not
+    EXPECT_TRUE(nearlyEqual(Vec2{1, 2}, Vec2{1 + 9e-6f, 2}));
+    EXPECT_FALSE(nearlyEqual(Vec2{1, 2}, Vec2{1, 2.0001f}));
+    EXPECT_TRUE(nearlyEqual(Vec4{0, 0, 0, 1}, Vec4{0, 0, 9e-6f, 1}));
+    EXPECT_FALSE(nearlyEqual(Vec4{0, 0, 0, 1}, Vec4{0, 0, 0, 1.0001f}));
+    // the paint test: (1, 1, 1, 0) is "unpainted", a faint alpha is already painted
+    EXPECT_TRUE(nearlyEqual(Color{1, 1, 1, 0}, Color{1, 1, 1, 5e-6f}));
+    EXPECT_FALSE(nearlyEqual(Color{1, 1, 1, 0}, Color{1, 1, 1, 0.001f}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(nearlyEqual(Vec3{nan, 0, 0}, Vec3{nan, 0, 0}));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(nearlyEqual(Vec3{inf, 0, 0}, Vec3{inf, 0, 0})); // inf - inf is NaN
 }
 
 } // namespace

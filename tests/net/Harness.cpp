@@ -95,6 +95,11 @@ void Harness::freeze(net::NetClient& target) {
         }
 }
 
+void Harness::pause(net::NetClient& target) {
+    for (auto& c : clients_)
+        if (c.rooms.get() == &target) c.frozen = true;
+}
+
 void Harness::unfreeze(net::NetClient& target) {
     for (auto& c : clients_)
         if (c.rooms.get() == &target) c.frozen = false;

@@ -29,6 +29,8 @@ public:
     // Stops servicing a client and cuts its traffic (a pulled cable); it stays alive.
     void freeze(net::NetClient& c);
     void unfreeze(net::NetClient& c);
+    // Stops servicing a client with its link left up (a paused app); unfreeze() resumes it.
+    void pause(net::NetClient& c);
     // A raw link to the server, for hand-made messages.
     std::unique_ptr<net::ClientLink> rawLink();
 
@@ -42,6 +44,7 @@ public:
     double now() const;
 
     rooms::RoomServer& server();
+    rooms::EnetRoomHost* enetHost() { return enetHost_.get(); } // over ENet only
     Log log;
 
 private:

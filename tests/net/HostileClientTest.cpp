@@ -1,5 +1,6 @@
 // A hostile client sends truncated, oversized, wrong-typed, out-of-place and spoofed messages
 // and floods; the server stays up and the honest clients in the same room are unaffected.
+#include "tests/net/ForgedConnects.h"
 #include "tests/net/Harness.h"
 #include "tests/net/Recorder.h"
 
@@ -104,8 +105,8 @@ TEST_P(HostileClient, MalformedAndSpoofedMessagesAreDroppedAndLogged) {
     // Every truncation of a valid message.
     for (std::size_t n = 2; n < hello.size(); ++n)
         raw.sendBytes(Bytes(hello.begin(), hello.begin() + n));
-    // Oversized.
-    raw.sendBytes(Bytes(limit::kMessageBytes + 100, 7));
+    // Oversized: refused by the decoder; over ENet it never gets that far (see below).
+    if (GetParam() == Transport::InProcess) raw.sendBytes(Bytes(limit::kMessageBytes + 100, 7));
     raw.sendBytes(hello);
     ASSERT_TRUE(waitRaw(raw, [&] { return raw.last<Welcome>() != nullptr; }));
     raw.send(JoinRoom{"R1"});
@@ -209,6 +210,50 @@ TEST_P(HostileClient, RandomBytesNeverHurtTheServer) {
     EXPECT_TRUE(honest.inRoom());
     EXPECT_TRUE(honest.setRoomProperties({{"still", true}}));
     EXPECT_TRUE(h.until([&] { return honest.roomProperties().count("still") == 1; }));
+}
+
+TEST_P(HostileClient, OversizedMessagesAreNeverReassembled) {
+    NetClient& honest = h.addClient("honest");
+    ASSERT_TRUE(enterRoom(h, honest, "R1"));
+    RawClient raw(h);
+    ASSERT_TRUE(waitRaw(raw, [&] { return raw.connected(); }));
+    raw.send(Hello{"1", "big", {}});
+    ASSERT_TRUE(waitRaw(raw, [&] { return raw.last<Welcome>() != nullptr; }));
+    auto bytesIn = h.server().stats().bytesIn;
+    for (int i = 0; i < 4; ++i) {
+        raw.sendBytes(Bytes(256 * 1024, 7), Delivery::Unreliable);
+        raw.sendBytes(Bytes(256 * 1024, 7), Delivery::Reliable);
+    }
+    h.runFor(0.5);
+    if (GetParam() == Transport::Enet) {
+        // ENet drops them before reassembly; the sender's stalled connection times out.
+        EXPECT_LT(h.server().stats().bytesIn - bytesIn, 4096u);
+    }
+    EXPECT_TRUE(honest.setRoomProperties({{"still", true}}));
+    EXPECT_TRUE(h.until([&] { return honest.roomProperties().count("still") == 1; }));
+}
+
+TEST(HostileEnet, AForgedConnectBurstLocksNobodyOutAndGetsFewReplies) {
+    Harness h(Transport::Enet);
+    ForgedConnects forged;
+    ASSERT_TRUE(forged.open(100));
+    // 5,000 forged connects from 100 addresses, in chunks the server reads between them, and a
+    // real client connecting in the middle of it.
+    NetClient& real = h.addClient("real");
+    for (int chunk = 0; chunk < 50; ++chunk) {
+        forged.burst(h.enetHost()->port(), 100);
+        if (chunk == 45) real.connect();
+        h.step();
+    }
+    ASSERT_TRUE(enterRoom(h, real, "R1"));
+    const auto& guard = h.enetHost()->handshakeStats();
+    EXPECT_GT(guard.refused + guard.evicted, 3000u) << "most forged connects never kept a slot";
+    EXPECT_LE(h.enetHost()->openHandshakes(), rooms::HandshakeLimits{}.total);
+    h.runFor(2.0); // the window passes: every forged handshake is over
+    EXPECT_GT(guard.expired, 0u);
+    std::size_t admitted = 5000 - guard.refused;
+    EXPECT_LE(forged.drainReplies(), 3 * admitted) << "ENet's reply is re-sent twice at most";
+    EXPECT_TRUE(real.inRoom());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, HostileClient, ::testing::Values(Transport::InProcess, Transport::Enet),

@@ -40,8 +40,9 @@ std::vector<Message> samples() {
         Call{5, "NetworkPlayerSpawned", CallTarget::AllBuffered, args},
         Stream{5, 77, false, {{1, 2, 3}, {}, {4}}},
         ChatHello{"1", "user", "token"},
-        ChatSubscribe{{"All", "Crew"}, 10},
-        ChatSetStatus{6, true, "racing"},
+        ChatSubscribe{{"All", "Crew"}, 10, 41},
+        ChatSetStatus{6, true, {"racing", "87"}},
+        ChatSetProperties{"All", "a", {{"team", 2}}},
         Welcome{1.25, 3, 4},
         OpFailed{Op::JoinRandom, NetError::NoMatchFound, "none"},
         RoomList{true, {RoomListEntry{"R", 2, 6, true, false, true, {{"scene", std::string("S")}}}}},
@@ -51,9 +52,10 @@ std::vector<Message> samples() {
         CallEvent{2, true, 9.75, 5, "Hit", args},
         StreamEvent{2, 5, 78, {{9}}},
         Kicked{DisconnectCause::Flooding, "slow down"},
-        ChatSubscribed{"All", {ChatLine{"a", "hi"}}},
+        ChatSubscribed{"All", {ChatLine{"a", "hi", 7}}, {"a", "b"}, {{"topic", std::string("cars")}}},
         ChatPrivateMessage{"a", "b", "psst"},
-        ChatFriendStatus{"b", 2, false, ""},
+        ChatFriendStatus{"b", 2, false, {}},
+        ChatPropertiesChanged{"All", "", "b", {{"topic", std::string("drift")}}},
         ChatUserJoined{"All", "b"},
     };
 }
@@ -130,6 +132,13 @@ TEST(Protocol, RefusesWhatIsNotExactlyValid) {
                             writeValue(w, NetValue{2});
                     }),
          "duplicate"},
+        {"property keys out of order",
+         withHeader(props,
+                    [](WireWriter& w) {
+                        w.u16(2), w.text("b"), writeValue(w, NetValue{1}), w.text("a"),
+                            writeValue(w, NetValue{2});
+                    }),
+         "out of order"},
         {"empty property key",
          withHeader(props, [](WireWriter& w) { w.u16(1), w.text(""), writeValue(w, NetValue{1}); }),
          "empty property key"},

@@ -45,6 +45,9 @@ public:
         lines.push_back("randomFailed " + std::to_string(static_cast<int>(code)));
     }
     void onLeftRoom() override { lines.push_back("leftRoom"); }
+    void onPlayerActivityChanged(const net::NetPlayer& p) override {
+        lines.push_back((p.inactive ? "inactive " : "active ") + std::to_string(p.actor));
+    }
     void onPlayerEntered(const net::NetPlayer& p) override {
         lines.push_back("entered " + std::to_string(p.actor));
     }

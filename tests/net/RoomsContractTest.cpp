@@ -399,6 +399,56 @@ TEST_P(RoomsContract, BufferedCallsReplayInOrderWithTheirSenders) {
     EXPECT_GE(heardC[0].view, 0);
 }
 
+// Two clients calling in the same frame: in the room's order every client, the senders
+// included, runs the calls in one order; in the immediate mode each sender runs its own first.
+TEST_P(RoomsContract, CallsInTheRoomsOrderRunInOneOrderEverywhere) {
+    NetClient& a = inRoom("alice");
+    NetClient& b = inRoom("bob");
+    auto va = a.registerSceneView(2);
+    auto vb = b.registerSceneView(2);
+    std::vector<std::string> heardA, heardB;
+    auto recorder = [](std::vector<std::string>& out) {
+        return [&out](const CallInfo& i, const NetArgs& args) {
+            out.push_back(std::to_string(i.sender) + ":" + std::get<std::string>(args[0]));
+        };
+    };
+    va->onCall("Propose", recorder(heardA));
+    vb->onCall("Propose", recorder(heardB));
+
+    struct Mode {
+        CallTarget target;
+        bool runsAtOnce;
+    };
+    for (Mode mode : {Mode{CallTarget::AllInRoomOrder, false},
+                      Mode{CallTarget::AllBufferedInRoomOrder, false}, Mode{CallTarget::All, true}}) {
+        SCOPED_TRACE(static_cast<int>(mode.target));
+        heardA.clear();
+        heardB.clear();
+        ASSERT_TRUE(va->call("Propose", mode.target, {std::string("a")}));
+        ASSERT_TRUE(vb->call("Propose", mode.target, {std::string("b")}));
+        EXPECT_EQ(heardA.size(), mode.runsAtOnce ? 1u : 0u) << "the sender's own handler waits for the room";
+        ASSERT_TRUE(h.until([&] { return heardA.size() == 2 && heardB.size() == 2; }));
+        if (mode.runsAtOnce) {
+            EXPECT_EQ(heardA[0], "1:a");
+            EXPECT_EQ(heardB[0], "2:b");
+        } else {
+            EXPECT_EQ(heardA, heardB);
+        }
+        h.steps(5);
+        EXPECT_EQ(heardA.size(), 2u) << "each call runs once on its sender";
+    }
+
+    // A late joiner replays the buffered one among the room's other buffered calls.
+    NetClient& c = h.addClient("carol");
+    auto vc = c.registerSceneView(2);
+    std::vector<std::string> heardC;
+    vc->onCall("Propose", recorder(heardC));
+    ASSERT_TRUE(enterRoom(h, c, "R1"));
+    ASSERT_TRUE(h.until([&] { return heardC.size() == 2; }));
+    h.steps(5);
+    EXPECT_EQ(heardC.size(), 2u) << "only the two buffered calls replay";
+}
+
 TEST_P(RoomsContract, CallsToTheMasterAndServerTimeOfSending) {
     NetClient& a = inRoom("alice");
     NetClient& b = inRoom("bob");
@@ -488,6 +538,24 @@ TEST_P(RoomsContract, ServerTimeIsAgreedAndMonotonic) {
         last = ta;
     }
     EXPECT_NEAR(a.serverTime(), h.server().now(), 0.020);
+}
+
+TEST_P(RoomsContract, AMemberSilentForAWhileShowsAsInactiveUntilHeardAgain) {
+    NetClient& a = inRoom("alice");
+    NetClient& b = inRoom("bob");
+    Recorder rb(b);
+    h.pause(a);
+    ASSERT_TRUE(h.until([&] { return rb.has("inactive 1"); }, 5.0));
+    EXPECT_TRUE(b.player(1)->inactive);
+    EXPECT_FALSE(b.player(2)->inactive);
+    NetClient& c = inRoom("carol");
+    ASSERT_NE(c.player(1), nullptr);
+    EXPECT_TRUE(c.player(1)->inactive) << "a late joiner gets the flag with the room";
+    h.unfreeze(a);
+    ASSERT_TRUE(h.until([&] { return rb.has("active 1"); }, 5.0));
+    EXPECT_FALSE(b.player(1)->inactive);
+    EXPECT_TRUE(a.inRoom()) << "inactive is not gone: the member stays";
+    EXPECT_EQ(std::count(rb.lines.begin(), rb.lines.end(), "inactive 1"), 1) << "told once per change";
 }
 
 TEST_P(RoomsContract, ASilentClientIsDroppedAndItsLeaveHandled) {

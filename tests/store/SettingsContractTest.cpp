@@ -59,7 +59,7 @@ TYPED_TEST(SettingsContract, MissingKeyGivesTheDefaultPassed) {
 TYPED_TEST(SettingsContract, IntsRoundTrip) {
     auto& s = *this->settings;
     for (int v : {0, 1, -1, 7, INT_MAX, INT_MIN}) {
-        s.setInt("n", v);
+        EXPECT_TRUE(s.setInt("n", v));
         EXPECT_EQ(s.getInt("n", 99), v);
     }
 }
@@ -125,11 +125,11 @@ TYPED_TEST(SettingsContract, RemoveAndRemoveAll) {
     s.setInt("a", 1);
     s.setInt("b", 2);
     s.setString("c", "3");
-    s.remove("a");
-    s.remove("never-set");
+    EXPECT_TRUE(s.remove("a"));
+    EXPECT_TRUE(s.remove("never-set")); // nothing to remove is not a failure
     EXPECT_FALSE(s.has("a"));
     EXPECT_TRUE(s.has("b"));
-    s.removeAll();
+    EXPECT_TRUE(s.removeAll());
     EXPECT_FALSE(s.has("b"));
     EXPECT_FALSE(s.has("c"));
     s.setInt("a", 4); // still usable afterwards
@@ -170,8 +170,8 @@ TYPED_TEST(SettingsContract, OddKeysAreDistinctKeys) {
 
 TYPED_TEST(SettingsContract, NanIsRefusedAndThePreviousValueStays) {
     auto& s = *this->settings;
-    s.setFloat("speed", 1.5f);
-    s.setFloat("speed", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(s.setFloat("speed", 1.5f));
+    EXPECT_FALSE(s.setFloat("speed", std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ(s.getFloat("speed"), 1.5f);
     EXPECT_TRUE(this->log.contains("NaN", LogLevel::Error));
     s.setFloat("fresh", std::numeric_limits<float>::quiet_NaN());

@@ -256,11 +256,11 @@ TEST_F(SqliteSettingsTest, MovingAsideNeverReplacesAnEarlierFileAndTakesTheLogAl
 TEST_F(SqliteSettingsTest, FullDiskLogsAndKeepsThePreviousValue) {
     {
         SqliteSettings s(file, log, {.maxFileBytes = 64 * 1024});
-        s.setString("name", "short");
-        s.setString("name", std::string(1 << 20, 'x'));
+        EXPECT_TRUE(s.setString("name", "short"));
+        EXPECT_FALSE(s.setString("name", std::string(1 << 20, 'x'))); // reported, not only logged
         EXPECT_TRUE(log.contains("could not save 'name'", LogLevel::Error));
         EXPECT_EQ(s.getString("name"), "short");
-        s.setInt("small", 1); // small writes still fit
+        EXPECT_TRUE(s.setInt("small", 1)); // small writes still fit
         EXPECT_EQ(s.getInt("small"), 1);
     }
     SqliteSettings s(file, log);
@@ -274,7 +274,7 @@ TEST_F(SqliteSettingsTest, WriteWhileAnotherProgramHoldsTheLockLogsAndKeepsThePr
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    s.setInt("laps", 2);
+    EXPECT_FALSE(s.setInt("laps", 2));
     EXPECT_TRUE(log.contains("could not save 'laps'", LogLevel::Error));
     EXPECT_EQ(s.getInt("laps"), 1);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -319,14 +319,15 @@ TEST_F(SqliteSettingsTest, ReadOnlyFileStillGivesItsValuesAndRefusesWrites) {
             int bits = 0;
             if (s.persistent()) bits |= 1;
             if (s.getInt("laps") != 9) bits |= 2;
-            s.setInt("laps", 10);
+            if (s.setInt("laps", 10)) bits |= 1;
             if (s.getInt("laps") != 9) bits |= 4;
             if (!childLog.contains("can only be read", LogLevel::Error)) bits |= 8;
             if (!childLog.contains("could not save 'laps'", LogLevel::Error)) bits |= 16;
             return bits;
         });
         fs::permissions(dir.path(), fs::perms::all);
-        EXPECT_EQ(failed, 0) << "1: claims to save, 2: value lost, 4: value changed, 8/16: not logged";
+        EXPECT_EQ(failed, 0) << "1: claims to save (persistent or set reports success), 2: value lost, 4: "
+                                "value changed, 8/16: not logged";
     }
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     SqliteSettings s(file, log);

@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's bot driver. Stand-in until its piece lands: it only takes its place in the
-// vehicle's add-on holder.
+// The vehicle's bot driver slot: registers itself in the vehicle's add-on holder, where the
+// vehicle finds whether a bot drives it.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_AI : public Qelv_Component {

@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's sounds. Stand-in until its piece lands: it holds only what the vehicle
-// root reads and writes.
+// The vehicle's sounds as the vehicle root drives them: it counts the wheel deflations and
+// inflations and the collisions it is told about, and registers itself as the root's audio.
 #include "game/vehicle/base/Qelv_Component.h"
 
 namespace vl {

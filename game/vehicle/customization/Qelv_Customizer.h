@@ -1,6 +1,5 @@
 #pragma once
-// The vehicle's customiser. Stand-in until its piece lands: it holds only what the vehicle
-// root reads and writes.
+// The vehicle's customiser: registers itself as the vehicle root's customiser.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_Customizer : public Qelv_Component {

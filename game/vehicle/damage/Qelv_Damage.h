@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's damage model. Stand-in until its piece lands: it holds only what the vehicle
-// root reads and writes.
+// The vehicle's damage model as the vehicle root drives it: registers itself as the root's
+// damage component and counts the collisions it is told about.
 #include "game/vehicle/base/Qelv_Component.h"
 
 namespace vl {

@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's collision particles. Stand-in until its piece lands: it holds only what the vehicle
-// root reads and writes.
+// The vehicle's collision particles as the vehicle root drives them: registers itself as the
+// root's particles component and counts collision begins, stays and ends.
 #include "game/vehicle/base/Qelv_Component.h"
 
 namespace vl {

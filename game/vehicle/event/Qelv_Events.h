@@ -1,6 +1,6 @@
 #pragma once
-// The package's static vehicle events, one hub per world. Stand-in until the events piece
-// lands: it holds only the events the vehicle root raises and listens to.
+// The package's static vehicle events, one hub per world: a car spawned, destroyed or in a
+// collision, and a change of the behaviour preset. The vehicle root raises and listens to them.
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 

@@ -1,8 +1,7 @@
 #pragma once
-// A vehicle's input component. Stand-in until the inputs piece lands: it follows the record
-// handed to it (OverrideInputs; bots, remote cars and headless runs drive it this way), clamps
-// the values and applies the speed-dependent steering curve; the device path, counter-steering,
-// the slip limiter and automatic reverse come with the inputs piece.
+// A vehicle's input component: it follows the input record handed to it (OverrideInputs: bots,
+// remote cars and scripted runs drive the car this way), clamps the values and applies the
+// speed-dependent steering curve.
 #include "game/vehicle/base/Qelv_Component.h"
 #include "game/vehicle/inputs/Qelv_Inputs.h"
 #include "game/vehicle/settings/Qelv_Curve.h"

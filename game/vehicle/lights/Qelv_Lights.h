@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's lights manager. Stand-in until its piece lands: it holds only what the vehicle
-// root reads and writes.
+// The vehicle's lights manager: the lamps registered with it, and the low beam, high beam
+// and indicator switches that the vehicle root reads.
 #include "game/vehicle/base/Qelv_Component.h"
 
 #include <vector>

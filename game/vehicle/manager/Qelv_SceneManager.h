@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle scene manager. Stand-in until the scene-manager piece lands: it holds only the
-// scene's terrain records that the wheels read for ground detection.
+// The vehicle scene manager: keeps a record of each of the scene's active terrains (its
+// collider and its number of ground layers) so that a wheel can tell which terrain it hit.
 #include "engine/physics/Terrain.h"
 #include "game/vehicle/base/Qelv_Singleton.h"
 

@@ -1,6 +1,5 @@
 #pragma once
-// The vehicle's exhaust effects. Stand-in until its piece lands: it only takes its place in the
-// vehicle's add-on holder.
+// The vehicle's exhaust effects: registers itself in the vehicle's add-on holder.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_Exhausts : public Qelv_Component {

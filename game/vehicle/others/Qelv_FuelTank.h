@@ -1,6 +1,5 @@
 #pragma once
-// The vehicle's fuel tank. Stand-in until its piece lands: it only takes its place in the
-// vehicle's add-on holder.
+// The vehicle's fuel tank: registers itself in the vehicle's add-on holder.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_FuelTank : public Qelv_Component {

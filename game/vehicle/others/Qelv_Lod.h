@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's level of detail. Stand-in until its piece lands: it holds only what the vehicle
-// root reads and writes.
+// The vehicle's level of detail: registers itself as the vehicle root's level-of-detail
+// component.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_Lod : public Qelv_Component {

@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's records and replays the vehicle. Stand-in until its piece lands: it only takes its place in
-// the vehicle's add-on holder.
+// The vehicle's recorder, which records and replays its drive: registers itself in the
+// vehicle's add-on holder.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_Recorder : public Qelv_Component {

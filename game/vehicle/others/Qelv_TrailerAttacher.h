@@ -1,6 +1,5 @@
 #pragma once
-// The vehicle's trailer hitch. Stand-in until its piece lands: it only takes its place in the
-// vehicle's add-on holder.
+// The vehicle's trailer hitch: registers itself in the vehicle's add-on holder.
 #include "game/vehicle/base/Qelv_Component.h"
 
 class Qelv_TrailerAttacher : public Qelv_Component {

@@ -1,6 +1,6 @@
 #pragma once
-// The scene's skidmark builder. Stand-in until the skidmarks piece lands: it counts the
-// segments it is asked for and hands back the index to continue from.
+// The scene's skidmark builder: the wheels hand it a segment per step of sliding contact; it
+// counts the segments and returns the index the next segment of that mark continues from.
 #include "engine/math/Vec3.h"
 #include "game/vehicle/base/Qelv_Singleton.h"
 

@@ -3,6 +3,7 @@
 #include "engine/net/LocalNetwork.h"
 #include "engine/net/Protocol.h"
 #include "server/rooms/LocalRoomHost.h"
+#include "tests/fuzz/FuzzSeeds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,21 @@ struct Target {
 };
 
 } // namespace
+
+std::vector<std::vector<std::uint8_t>> vl::fuzz::seeds() {
+    return {
+        encode(Hello{"1", "n", {{"Ready", false}}}),
+        encode(CreateRoom{"R", RoomOptions{6, true, true, true, {{"scene", std::string("S")}}, {"scene"}}}),
+        encode(Instantiate{
+            1000001, "Player Cars/x", false, {}, {}, Ownership::Fixed, SyncMode::Unreliable, 0, {1, 2.0f}}),
+        encode(Call{1, "m", CallTarget::AllBuffered, {std::string("a"), std::vector<float>{1, 2}, Vec3{}}}),
+        encode(Stream{1000001, 3, false, {{1, 2}, {}}}),
+        encode(SetRoomProps{{{"a", 1}, {"k", true}}, true, false}),
+        encode(ChatSubscribe{{"All"}, 5}),
+        encode(Destroy{1000001}),
+        encode(LoadScene{{2, ""}}),
+    };
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto decoded = decode(std::span<const std::uint8_t>(data, size));
