@@ -428,8 +428,10 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
     for (auto& k : wheelScratch) {
         if (!k.active) continue;
         Wheel& wheel = *k.wheel;
-        if (k.grounded) fillHit(k);
-        else k.extension = wheel.suspensionDistance();
+        if (k.grounded)
+            fillHit(k);
+        else
+            k.extension = wheel.suspensionDistance();
         wheel.setReadouts(k.spin, k.grounded, k.hit, k.extension, k.penetration);
     }
     rb.setLinearVelocity(v);

@@ -14,16 +14,7 @@ using namespace vehicle_test;
 using GearState = Qelv_Gearbox::GearState;
 
 namespace {
-struct NumbersTest : ::testing::Test {
-    TestWorld t;
-    ScriptedCar car;
-    vl::BoxShape* ground = nullptr;
-    void SetUp() override {
-        settingsWithoutPresets();
-        car = makeScriptedCar(t.world);
-        ground = &t.world.createEntity("Ground").add<vl::BoxShape>();
-        t.tick();
-    }
+struct NumbersTest : ScriptedCarTest {
     // A contact `y` metres below the wheel's mount (in its frame, which is the root's here).
     vl::WheelHit hitBelow(Qelv_WheelCollider* w, float y, float forwardSlip = 0) {
         vl::WheelHit hit;
@@ -73,8 +64,8 @@ TEST_F(NumbersTest, IdleFuelAndTheRpmWhereIdleSettles) {
         car.engine->engineFriction = c.friction;
         car.gearbox->forceToNGear = true;
         t.frames(500);
-        EXPECT_NEAR(car.engine->engineRPM, c.rpm, 0.01f * c.rpm) << "min " << c.minRpm << ", friction "
-                                                                 << c.friction;
+        EXPECT_NEAR(car.engine->engineRPM, c.rpm, 0.01f * c.rpm)
+            << "min " << c.minRpm << ", friction " << c.friction;
     }
 }
 
@@ -85,7 +76,7 @@ TEST_F(NumbersTest, TorqueAtTheCurveKeysWithFuelMultiplierAndWheelFeedback) {
         float rpm, fuel, multiplier, wheelRpm, torque;
     };
     const Case cases[] = {
-        {750, 1, 1, 0, 240},     {4500, 1, 1, 0, 300},     {7000, 1, 1, 0, 255},
+        {750, 1, 1, 0, 240},     {4500, 1, 1, 0, 300},    {7000, 1, 1, 0, 255},
         {4500, 0.5f, 1, 0, 150}, {4500, 1, 1.5f, 0, 450}, // the nitrous multiplier
         {4500, 1, 1, 6250, 150}, {4500, 1, 1, 8000, 0},   {4500, 1, 1, 9000, 0},
         {4500, 1, 1, 3000, 300}, // an engine faster than the wheels keeps its torque
@@ -146,9 +137,9 @@ TEST_F(NumbersTest, AutomaticClutchTargetAtItsThresholds) {
         float handbrake, raw;
     };
     const Case cases[] = {
-        {1000, 1, 0, false, 0, 1},      {1001, 0.1f, 0, false, 0, 0},  {1001, 0.09f, 0, false, 0, 1},
+        {1000, 1, 0, false, 0, 1},     {1001, 0.1f, 0, false, 0, 0},   {1001, 0.09f, 0, false, 0, 1},
         {3000, 0, 10.5f, false, 0, 0}, {3000, 0, -10.5f, false, 0, 0}, {3000, 0, 10, false, 0, 1},
-        {3000, 1, 50, true, 0, 1},      {3000, 1, 50, false, 0.75f, 1}, {3000, 1, 50, false, 0.74f, 0},
+        {3000, 1, 50, true, 0, 1},     {3000, 1, 50, false, 0.75f, 1}, {3000, 1, 50, false, 0.74f, 0},
     };
     car.clutch->ReceiveOutput({200});
     for (const Case& c : cases) {
@@ -258,8 +249,10 @@ TEST_F(NumbersTest, AntiRollForceFromTheTravelDifference) {
         float bar, left, right; // the bar's setting, then the pushes up at each wheel (N)
     };
     const Case cases[] = {
-        {-0.43f, -0.33f, true, true, 500, -250, 250}, {-0.33f, -0.43f, true, true, 500, 250, -250},
-        {-0.43f, -0.43f, true, true, 500, 0, 0},      {-0.63f, -0.43f, true, true, 500, -250, 250},
+        {-0.43f, -0.33f, true, true, 500, -250, 250},
+        {-0.33f, -0.43f, true, true, 500, 250, -250},
+        {-0.43f, -0.43f, true, true, 500, 0, 0},
+        {-0.63f, -0.43f, true, true, 500, -250, 250},
         {-0.53f, -0.33f, true, true, 1000, -1000, 1000},
         {-0.43f, -0.43f, false, true, 500, 0, 250}, // travel 1 on the left; only the right is pushed
     };
@@ -333,8 +326,9 @@ TEST_F(NumbersTest, TractionAndAngularDragHelpers) {
     };
     car.stability->steeringHelper = false;
     car.front->isGrounded = true;
-    for (const Traction c : {Traction{3, 10, 2, 0.1f, 0.8f}, Traction{-3, -10, -1, 0.1f, 0.9f},
-                             Traction{3, -10, 2, 0.1f, 1}, Traction{3, 10, 2, 1, 0}, Traction{0, 10, 2, 0.1f, 1}}) {
+    for (const Traction c :
+         {Traction{3, 10, 2, 0.1f, 0.8f}, Traction{-3, -10, -1, 0.1f, 0.9f}, Traction{3, -10, 2, 0.1f, 1},
+          Traction{3, 10, 2, 1, 0}, Traction{0, 10, 2, 0.1f, 1}}) {
         car.body->setVelocity({c.vx, 0, 10});
         car.body->setAngularVelocity({0, c.yawRate, 0});
         car.front->steerAngle = c.steer;
@@ -351,7 +345,8 @@ TEST_F(NumbersTest, TractionAndAngularDragHelpers) {
     };
     car.stability->tractionHelper = false;
     car.stability->angularDragHelper = true;
-    for (const Drag c : {Drag{0, 0.1f, 0}, Drag{100, 0.1f, 0.1f}, Drag{-100, 1, 1}, Drag{200, 1, 2}, Drag{2000, 1, 10}}) {
+    for (const Drag c :
+         {Drag{0, 0.1f, 0}, Drag{100, 0.1f, 0.1f}, Drag{-100, 1, 1}, Drag{200, 1, 2}, Drag{2000, 1, 10}}) {
         car.root->speed = c.kmh;
         car.stability->angularDragHelperStrength = c.strength;
         car.stability->VehiclePhysicsStep();
