@@ -20,6 +20,10 @@ vl::Wheel* physicsOf(const vl::Ref<Qelv_WheelCollider>& w) {
     auto* wc = w.get();
     return wc ? wc->WheelCollider() : nullptr;
 }
+bool IsHeadlight(const Qelv_Light& light) {
+    return light.lightType == Qelv_Light::LightType::Headlight_LowBeam ||
+           light.lightType == Qelv_Light::LightType::Headlight_HighBeam;
+}
 } // namespace
 
 Qelv_Axle* Qelv_VehicleUpgrade_CustomizationManager::Axle(bool front) {
@@ -44,8 +48,8 @@ void Qelv_VehicleUpgrade_CustomizationManager::CaptureInto(Qelv_CustomizationDat
     auto* root = CarController();
     if (auto* lights = root ? root->Lights() : nullptr) {
         for (auto& l : lights->lights)
-            if (auto* light = l.get(); light && light->IsHeadlight()) {
-                r.headlightColor = light->GetColor();
+            if (auto* light = l.get(); light && IsHeadlight(*light)) {
+                r.headlightColor = light->GetLightColor();
                 break;
             }
     }
@@ -96,7 +100,7 @@ void Qelv_VehicleUpgrade_CustomizationManager::SetHeadlightsColor(vl::Color c) {
     auto* root = CarController();
     if (auto* lights = root ? root->Lights() : nullptr)
         for (auto& l : lights->lights)
-            if (auto* light = l.get(); light && light->IsHeadlight()) light->SetColor(c);
+            if (auto* light = l.get(); light && IsHeadlight(*light)) light->SetLightColor(c);
     customizationData->headlightColor = c;
     RefreshAndSave();
 }
