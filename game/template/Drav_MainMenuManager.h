@@ -7,11 +7,16 @@
 #include "game/root/MissionsMenu.h"
 #include "game/template/Drav_API.h"
 
+class Drav_NetplayLobbyManager;
+
 #include <string>
 
 class Drav_MainMenuManager : public vl::Component {
 public:
     vl::Ref<MissionsMenu> missionsMenu;
+    vl::Ref<Drav_NetplayLobbyManager> lobby;
+    // The play button: opens the online lobby, which logs in and quick-matches into a race.
+    void PlayOnline();
     std::string playerName; // the record's name, copied when it changes
     int shownCoins = 0, shownGems = 0;
 
@@ -21,6 +26,7 @@ public:
 protected:
     void onEnabled() override;
     void onDisabled() override;
+    void onFrame() override;
 
 private:
     void Refresh();
