@@ -3,9 +3,9 @@
 #include "engine/net/NetObject.h"
 #include "game/content/InitScene.h"
 #include "game/content/RaceScene.h"
-#include "game/template/Drav_NetplayLobbyManager.h"
 #include "game/root/MissionsMenu.h"
 #include "game/template/Drav_MainMenuManager.h"
+#include "game/template/Drav_NetplayLobbyManager.h"
 
 void GameScenes::Register(vl::World& world) {
     world.scenes().add(std::string(InitScene::name), InitScene::Build);

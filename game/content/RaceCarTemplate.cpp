@@ -1,12 +1,12 @@
 #include "game/content/RaceCarTemplate.h"
 
+#include "engine/net/NetObject.h"
 #include "game/content/SedanTemplate.h"
 #include "game/root/Wyl_PlayerManager.h"
 #include "game/template/Drav_PlayerCars.h"
 #include "game/template/Drav_PlayerManager.h"
 #include "game/vehicle/netplay/Qelv_NetplaySync.h"
 #include "game/vehicle/netplay/Qelv_NetworkView.h"
-#include "engine/net/NetObject.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 
 void RaceCarTemplate::Build(vl::Entity& root, const std::string& carName) {

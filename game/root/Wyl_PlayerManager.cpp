@@ -2,10 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/net/NetClient.h"
-#include "engine/physics/Contact.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
 #include "engine/ui/Markup.h"
 #include "game/baglanti/PlayerInfos.h"
 #include "game/baglanti/Qorn.h"
@@ -228,7 +228,8 @@ void Wyl_PlayerManager::StopHornSound(const vl::net::CallInfo& info, int viewId)
 
 void Wyl_PlayerManager::send3Dchat(const std::string& text) {
     if (!netplayView) return;
-    netplayView->call("Send3DChatNet", vl::net::CallTarget::All, {netplayView->viewId(), CleanChatText(text)});
+    netplayView->call("Send3DChatNet", vl::net::CallTarget::All,
+                      {netplayView->viewId(), CleanChatText(text)});
 }
 
 void Wyl_PlayerManager::Send3DChatNet(const vl::net::CallInfo& info, int viewId, const std::string& text) {

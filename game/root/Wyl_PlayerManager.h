@@ -28,7 +28,7 @@ public:
     };
     struct DegiskenVeriler {
         int cup = 0;
-        float topSpeed = 0;    // km/h
+        float topSpeed = 0; // km/h
         int conePoint = 0;
         float topDistance = 0; // m
         float jumpTime = 0;    // s airborne

@@ -47,14 +47,29 @@ float metric(Drav_PlayerManager& car, S state) {
     const auto& d = w->degiskenveriler;
     float v = 0;
     switch (state) {
-    case S::TopSpeed: v = d.topSpeed; break;
-    case S::TopDriftPoint: v = car.SubTotalPoints(); break;
-    case S::TopJumpTime: v = d.jumpTime; break;
-    case S::TopDistance: v = d.topDistance; break;
-    case S::ConeMonster: v = static_cast<float>(d.conePoint); break;
-    case S::CheckPointRace: v = static_cast<float>(d.checkPointRace); break;
-    case S::CheckPointDrift: v = static_cast<float>(d.checkPointDrift); break;
-    case S::Yok: break;
+    case S::TopSpeed:
+        v = d.topSpeed;
+        break;
+    case S::TopDriftPoint:
+        v = car.SubTotalPoints();
+        break;
+    case S::TopJumpTime:
+        v = d.jumpTime;
+        break;
+    case S::TopDistance:
+        v = d.topDistance;
+        break;
+    case S::ConeMonster:
+        v = static_cast<float>(d.conePoint);
+        break;
+    case S::CheckPointRace:
+        v = static_cast<float>(d.checkPointRace);
+        break;
+    case S::CheckPointDrift:
+        v = static_cast<float>(d.checkPointDrift);
+        break;
+    case S::Yok:
+        break;
     }
     return std::isnan(v) ? -INFINITY : v;
 }
@@ -64,10 +79,18 @@ Drav_GameplayManager* Drav_GameplayManager::Instance() {
     vl::World* world = vl::World::current();
     return world ? world->find<Drav_GameplayManager>() : nullptr;
 }
-vl::Event<Drav_PlayerManager*>& Drav_GameplayManager::OnPlayerSpawned() { return events().spawned; }
-vl::Event<>& Drav_GameplayManager::OnRaceStarted() { return events().started; }
-vl::Event<Drav_PlayerManager*>& Drav_GameplayManager::OnRaceFinished() { return events().finished; }
-vl::Event<bool>& Drav_GameplayManager::OnRacePaused() { return events().paused; }
+vl::Event<Drav_PlayerManager*>& Drav_GameplayManager::OnPlayerSpawned() {
+    return events().spawned;
+}
+vl::Event<>& Drav_GameplayManager::OnRaceStarted() {
+    return events().started;
+}
+vl::Event<Drav_PlayerManager*>& Drav_GameplayManager::OnRaceFinished() {
+    return events().finished;
+}
+vl::Event<bool>& Drav_GameplayManager::OnRacePaused() {
+    return events().paused;
+}
 
 vl::net::NetClient* Drav_GameplayManager::Client() const {
     return world().services().get<vl::net::NetClient>();
@@ -75,7 +98,8 @@ vl::net::NetClient* Drav_GameplayManager::Client() const {
 
 void Drav_GameplayManager::onCreated() {
     if (auto* view = vl::net::NetObject::of(*this))
-        for (const char* name : {"NetworkPlayerSpawned", "NetworkPlayerSpawnedBot1", "NetworkPlayerSpawnedBot2"})
+        for (const char* name :
+             {"NetworkPlayerSpawned", "NetworkPlayerSpawnedBot1", "NetworkPlayerSpawnedBot2"})
             view->onCall(*this, name, [this](const vl::net::CallInfo& info, const vl::net::NetArgs& args) {
                 NetworkPlayerSpawned(info, args);
             });
@@ -83,7 +107,8 @@ void Drav_GameplayManager::onCreated() {
 
 void Drav_GameplayManager::onEnabled() {
     driftToken_ = Drav_PlayerManager::OnDriftScoreAchieved().subscribe([this](Drav_PlayerManager* car) {
-        if (car && car == currentPlayerCar.get()) Drav_API::AddDriftPoints(static_cast<int>(car->currentDriftPoints));
+        if (car && car == currentPlayerCar.get())
+            Drav_API::AddDriftPoints(static_cast<int>(car->currentDriftPoints));
     });
     if (auto* c = Client()) c->addCallbacks(*this);
 }
@@ -158,10 +183,12 @@ void Drav_GameplayManager::SpawnPlayerOnline() {
     auto* c = Client();
     if (!cars || !c || selectedPlayerCarIndex < 0 ||
         selectedPlayerCarIndex >= static_cast<int>(cars->playerCars.size())) {
-        world().log().error("Drav_GameplayManager: no car " + std::to_string(selectedPlayerCarIndex) + " to spawn");
+        world().log().error("Drav_GameplayManager: no car " + std::to_string(selectedPlayerCarIndex) +
+                            " to spawn");
         return;
     }
-    const std::string path = "Player Cars/" + cars->playerCars[static_cast<std::size_t>(selectedPlayerCarIndex)].car;
+    const std::string path =
+        "Player Cars/" + cars->playerCars[static_cast<std::size_t>(selectedPlayerCarIndex)].car;
     const int slot = PlayerSlot(c->localActor());
     vl::Vec3 pos;
     vl::Quat rot = vl::Quat::identity();
@@ -199,12 +226,12 @@ void Drav_GameplayManager::SpawnPlayerOnline() {
 
 void Drav_GameplayManager::SpawnPlayerOffline(int PlayerIndex) {
     auto cars = Drav_PlayerCars::Instance();
-    if (!cars || PlayerIndex < 0 || PlayerIndex >= static_cast<int>(cars->playerCars.size()) || spawnPoints.empty() ||
-        !spawnPoints[0])
+    if (!cars || PlayerIndex < 0 || PlayerIndex >= static_cast<int>(cars->playerCars.size()) ||
+        spawnPoints.empty() || !spawnPoints[0])
         return;
     const std::string path = "Player Cars/" + cars->playerCars[static_cast<std::size_t>(PlayerIndex)].car;
-    auto* car = Qelv::SpawnZunq(path, spawnPoints[0]->transform().position(), spawnPoints[0]->transform().rotation(),
-                                true, true, true);
+    auto* car = Qelv::SpawnZunq(path, spawnPoints[0]->transform().position(),
+                                spawnPoints[0]->transform().rotation(), true, true, true);
     if (!car) return;
     currentPlayerCar = vl::refTo(car->get<Drav_PlayerManager>());
     if (auto* sync = car->get<Qelv_NetplaySync>()) world().destroyImmediate(*sync);
@@ -250,8 +277,8 @@ void Drav_GameplayManager::NetworkPlayerSpawned(const vl::net::CallInfo& info, c
     }
     // Only the client that created the car (the master for a bot) announces it.
     if (info.sender != view->creator() && !(view->isRoomObject() && info.senderIsMaster)) {
-        world().log().warning("Drav_GameplayManager: ignored a spawn message for view " + std::to_string(viewId) +
-                              " from actor " + std::to_string(info.sender));
+        world().log().warning("Drav_GameplayManager: ignored a spawn message for view " +
+                              std::to_string(viewId) + " from actor " + std::to_string(info.sender));
         return;
     }
     if (!allNetworkPlayers.contains(viewId)) {
@@ -369,7 +396,8 @@ void Drav_GameplayManager::RestartRace() {
         const int slot = PlayerSlot(c->localActor());
         auto* p = currentPlayerCar.get();
         if (p && slot >= 0)
-            Qelv::Transport(p->CarController(), spawnPoints[static_cast<std::size_t>(slot)]->transform().position(),
+            Qelv::Transport(p->CarController(),
+                            spawnPoints[static_cast<std::size_t>(slot)]->transform().position(),
                             spawnPoints[static_cast<std::size_t>(slot)]->transform().rotation());
         return;
     }

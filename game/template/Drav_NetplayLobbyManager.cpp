@@ -43,13 +43,14 @@ vl::net::NetClient* Drav_NetplayLobbyManager::Client() const {
 
 void Drav_NetplayLobbyManager::onCreated() {
     if (auto* view = vl::net::NetObject::of(*this))
-        view->onCall(*this, "KickPlayerRPC", [this](const vl::net::CallInfo& info, const vl::net::NetArgs& a) {
-            auto* nick = a.size() == 1 ? std::get_if<std::string>(&a[0]) : nullptr;
-            auto* c = Client();
-            // Only the room's master kicks, and only the player it named leaves.
-            if (!nick || !c || !info.senderIsMaster || info.sender == c->localActor()) return;
-            if (*nick == c->nickname()) c->leaveRoom();
-        });
+        view->onCall(*this, "KickPlayerRPC",
+                     [this](const vl::net::CallInfo& info, const vl::net::NetArgs& a) {
+                         auto* nick = a.size() == 1 ? std::get_if<std::string>(&a[0]) : nullptr;
+                         auto* c = Client();
+                         // Only the room's master kicks, and only the player it named leaves.
+                         if (!nick || !c || !info.senderIsMaster || info.sender == c->localActor()) return;
+                         if (*nick == c->nickname()) c->leaveRoom();
+                     });
 }
 
 void Drav_NetplayLobbyManager::onEnabled() {
@@ -76,7 +77,8 @@ void Drav_NetplayLobbyManager::onFirstFrame() {
 
 void Drav_NetplayLobbyManager::onFrame() {
     auto* c = Client();
-    if (auto* l = connectionStatusText.get()) l->text = std::string("Connection Status: ") + (c ? c->stateName() : "-");
+    if (auto* l = connectionStatusText.get())
+        l->text = std::string("Connection Status: ") + (c ? c->stateName() : "-");
     if (auto* l = totalOnlinePlayersText.get()) {
         const bool show = c && c->isConnectedAndReady() && c->inLobby() && c->appPlayerCount() > 0;
         l->text = "Online Players: " + (show ? std::to_string(c->appPlayerCount()) : std::string("-"));
@@ -84,9 +86,10 @@ void Drav_NetplayLobbyManager::onFrame() {
 }
 
 void Drav_NetplayLobbyManager::Show(const vl::Ref<vl::Entity>& panel) {
-    for (auto* p : {connectingPanel.get(), loginPanel.get(), selectionPanel.get(), createRoomPanel.get(),
-                    creatingRoomPanel.get(), joinRandomRoomPanel.get(), joiningPanel.get(), roomListPanel.get(),
-                    playerListPanel.get(), kickPlayerPanel.get(), leavingRoomPanel.get()})
+    for (auto* p :
+         {connectingPanel.get(), loginPanel.get(), selectionPanel.get(), createRoomPanel.get(),
+          creatingRoomPanel.get(), joinRandomRoomPanel.get(), joiningPanel.get(), roomListPanel.get(),
+          playerListPanel.get(), kickPlayerPanel.get(), leavingRoomPanel.get()})
         if (p) p->setActive(p == panel.get());
 }
 
@@ -215,8 +218,12 @@ void Drav_NetplayLobbyManager::RebuildPlayers() {
             playerListEntries[p->actor] = {p->nickname, readyOf(p->properties)};
 }
 
-void Drav_NetplayLobbyManager::onPlayerEntered(const vl::net::NetPlayer&) { RebuildPlayers(); }
-void Drav_NetplayLobbyManager::onPlayerLeft(const vl::net::NetPlayer&) { RebuildPlayers(); }
+void Drav_NetplayLobbyManager::onPlayerEntered(const vl::net::NetPlayer&) {
+    RebuildPlayers();
+}
+void Drav_NetplayLobbyManager::onPlayerLeft(const vl::net::NetPlayer&) {
+    RebuildPlayers();
+}
 void Drav_NetplayLobbyManager::onPlayerPropertiesChanged(const vl::net::NetPlayer& player,
                                                          const vl::net::Properties&) {
     if (auto it = playerListEntries.find(player.actor); it != playerListEntries.end())

@@ -63,7 +63,8 @@ public:
     void onLeftRoom() override;
     void onPlayerEntered(const vl::net::NetPlayer& player) override;
     void onPlayerLeft(const vl::net::NetPlayer& player) override;
-    void onPlayerPropertiesChanged(const vl::net::NetPlayer& player, const vl::net::Properties& changed) override;
+    void onPlayerPropertiesChanged(const vl::net::NetPlayer& player,
+                                   const vl::net::Properties& changed) override;
     void onDisconnected(vl::net::DisconnectCause cause) override;
 
 protected:

@@ -1,13 +1,13 @@
 #include "game/template/Drav_PlayerManager.h"
 
-#include "engine/core/World.h"
-#include "engine/net/NetClient.h"
-#include "engine/physics/Contact.h"
 #include "engine/core/Layers.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/net/NetClient.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetStream.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Wheel.h"
@@ -121,7 +121,9 @@ void Drav_PlayerManager::onFrame() {
     auto* challenges = race->yarismaManager.get();
     // The slide counts only while the car's drift challenge runs, tested every frame: a slide
     // begun in a challenge stops scoring when the challenge ends.
-    const S state = !challenges ? S::Yok : BuBotMu ? challenges->yarismaDurumuGENEL : challenges->yarismaDurumu;
+    const S state = !challenges ? S::Yok
+                    : BuBotMu   ? challenges->yarismaDurumuGENEL
+                                : challenges->yarismaDurumu;
     const float mp = static_cast<float>(settings->driftPointsMP);
     if (BuBotMu) {
         driftingNow = s >= 0.15f && state == S::TopDriftPoint;
@@ -153,13 +155,26 @@ void Drav_PlayerManager::onFrame() {
         if (currentDriftPoints > 0 && totalDriftTime < settings->driftTime) DriftPuaniEkle();
     }
     switch (static_cast<int>(std::floor(currentDriftPoints / 1000))) {
-    case 0: currentMP = 1; break;
-    case 1: currentMP = 2; break;
-    case 3: currentMP = 3; break;
-    case 5: currentMP = 4; break;
-    case 10: currentMP = 5; break;
-    case 20: currentMP = 10; break;
-    default: break;
+    case 0:
+        currentMP = 1;
+        break;
+    case 1:
+        currentMP = 2;
+        break;
+    case 3:
+        currentMP = 3;
+        break;
+    case 5:
+        currentMP = 4;
+        break;
+    case 10:
+        currentMP = 5;
+        break;
+    case 20:
+        currentMP = 10;
+        break;
+    default:
+        break;
     }
     lastPosition = transform().position();
 }
@@ -188,7 +203,8 @@ void Drav_PlayerManager::onContactBegin(const vl::Contact& contact) {
     if (currentDriftPoints > 10 && !settings->crashedAudioClips.empty()) {
         const auto& clips = settings->crashedAudioClips;
         const auto pick = static_cast<std::size_t>(world().random().range(0, static_cast<int>(clips.size())));
-        Qelv_AudioSource::NewAudioSource(entity(), "Crashed SFX", 0, 0, 0.75f, clips[pick], false, true, true);
+        Qelv_AudioSource::NewAudioSource(entity(), "Crashed SFX", 0, 0, 0.75f, clips[pick], false, true,
+                                         true);
     }
     totalDriftTime = 0;
     currentDriftPoints = 0;

@@ -4,8 +4,8 @@
 // hard crash), and the score stream that carries the nickname, the drift total and the car's
 // challenge values to the other clients.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <string>

@@ -21,8 +21,8 @@ public:
     };
     YarismaDurumu yarismaDurumu = YarismaDurumu::Yok;      // the local player's challenge
     YarismaDurumu yarismaDurumuGENEL = YarismaDurumu::Yok; // the room's running challenge
-    vl::Ref<vl::Sound> yikimPuaniSesi;                      // a cone knocked over in Cone Monster
-    vl::Ref<vl::Sound> yarismaTeklifSesi;                   // a challenge is proposed
+    vl::Ref<vl::Sound> yikimPuaniSesi;                     // a cone knocked over in Cone Monster
+    vl::Ref<vl::Sound> yarismaTeklifSesi;                  // a challenge is proposed
 
     int scriptleriCekCalls = 0, fallbackArmed = 0, proposals = 0;
     // Takes the references to the local car.

@@ -2,10 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/net/NetClient.h"
-#include "engine/physics/Contact.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetStream.h"
 #include "engine/net/NetSystem.h"
+#include "engine/physics/Contact.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/baglanti/PlayerInfos.h"
@@ -32,19 +32,27 @@ using GearState = Qelv_Gearbox::GearState;
 
 int encodeGearState(GearState s, int stored) {
     switch (s) {
-    case GearState::InForwardGear: return 1;
-    case GearState::InReverseGear: return 2;
-    case GearState::Neutral: return 3;
-    case GearState::Park: return 4;
+    case GearState::InForwardGear:
+        return 1;
+    case GearState::InReverseGear:
+        return 2;
+    case GearState::Neutral:
+        return 3;
+    case GearState::Park:
+        return 4;
     }
     return stored;
 }
 GearState decodeGearState(int index) {
     switch (index) {
-    case 1: return GearState::InForwardGear;
-    case 2: return GearState::InReverseGear;
-    case 3: return GearState::Neutral;
-    default: return GearState::Park;
+    case 1:
+        return GearState::InForwardGear;
+    case 2:
+        return GearState::InReverseGear;
+    case 3:
+        return GearState::Neutral;
+    default:
+        return GearState::Park;
     }
 }
 bool finite(vl::Vec3 v) {
@@ -103,7 +111,8 @@ void Qelv_NetplaySync::CopyCurrentState() {
     engineStarting = car->engineStarting;
     engineRunning = car->engineRunning;
     direction = car->direction;
-    if (auto* g = car->Gearbox()) gearStateIndex = encodeGearState(g->currentGearState.gearState, gearStateIndex);
+    if (auto* g = car->Gearbox())
+        gearStateIndex = encodeGearState(g->currentGearState.gearState, gearStateIndex);
     if (auto* d = car->Differential()) {
         differentialOutputLeft = d->outputLeft;
         differentialOutputRight = d->outputRight;
@@ -163,7 +172,8 @@ void Qelv_NetplaySync::onPhysicsStep() {
         const double now = world().clock().timeAsDouble();
         vl::Vec3 target = correctPlayerPos;
         if (senderFocus) {
-            const float ahead = static_cast<float>(std::clamp(now - updateTime, 0.0, double(maxExtrapolation)));
+            const float ahead =
+                static_cast<float>(std::clamp(now - updateTime, 0.0, double(maxExtrapolation)));
             target += currentVelocity * ahead;
         }
         const vl::Vec3 current = transform().position();
@@ -192,7 +202,8 @@ void Qelv_NetplaySync::onPhysicsStep() {
             g->OverrideGear(gear, decodeGearState(gearStateIndex));
             g->shiftingNow = changingGear;
         }
-        if (auto* d = car->Differential()) d->OverrideDifferential(differentialOutputLeft, differentialOutputRight);
+        if (auto* d = car->Differential())
+            d->OverrideDifferential(differentialOutputLeft, differentialOutputRight);
         car->direction = direction;
         car->shiftingNow = changingGear;
         if (auto* l = car->Lights()) {
@@ -224,7 +235,8 @@ void Qelv_NetplaySync::Serialize(vl::net::NetStream& s) {
         s.write(car->engineStarting);
         s.write(car->engineRunning);
         s.write(car->direction);
-        if (auto* g = car->Gearbox()) gearStateIndex = encodeGearState(g->currentGearState.gearState, gearStateIndex);
+        if (auto* g = car->Gearbox())
+            gearStateIndex = encodeGearState(g->currentGearState.gearState, gearStateIndex);
         s.write(gearStateIndex);
         auto* d = car->Differential();
         s.write(d ? d->outputLeft : 0.0f);
@@ -259,8 +271,8 @@ void Qelv_NetplaySync::Serialize(vl::net::NetStream& s) {
     const bool focus = s.readBool();
     bool ok = !s.failed() && finite(pos) && finite(vel) && finite(ang) && std::isfinite(diffL) &&
               std::isfinite(diffR) && std::isfinite(rot.x) && std::isfinite(rot.y) && std::isfinite(rot.z) &&
-              std::isfinite(rot.w) && dot(rot, rot) > 1e-6f && std::abs(pos.x) < 1e6f && std::abs(pos.y) < 1e6f &&
-              std::abs(pos.z) < 1e6f;
+              std::isfinite(rot.w) && dot(rot, rot) > 1e-6f && std::abs(pos.x) < 1e6f &&
+              std::abs(pos.y) < 1e6f && std::abs(pos.z) < 1e6f;
     for (float v : in)
         ok = ok && std::isfinite(v);
     if (!ok) {
@@ -316,7 +328,8 @@ void Qelv_NetplaySync::onContactBegin(const vl::Contact& contact) {
     const float len = d.length();
     const vl::Vec3 n = len > 1e-05f ? d / len : vl::Vec3{};
     const vl::Vec3 force = -n * contact.impulse.length() * 0.1f;
-    otherView->call("SyncCollision", vl::net::CallTarget::Others, {otherView->viewId(), capLength(force, maxImpulse)});
+    otherView->call("SyncCollision", vl::net::CallTarget::Others,
+                    {otherView->viewId(), capLength(force, maxImpulse)});
 }
 
 void Qelv_NetplaySync::SyncCollision(const vl::net::CallInfo& info, int viewID, vl::Vec3 force) {
@@ -325,10 +338,10 @@ void Qelv_NetplaySync::SyncCollision(const vl::net::CallInfo& info, int viewID, 
     // The sender must own (control) a networked car that is touching this one.
     bool touching = false;
     for (auto* other : world().findAll<Qelv_NetplaySync>()) {
-            auto* ov = other->View();
-            if (other == this || !ov || !ov->view() || ov->view()->controller() != info.sender) continue;
-            if ((ov->transform().position() - transform().position()).length() <= contactReach) touching = true;
-        }
+        auto* ov = other->View();
+        if (other == this || !ov || !ov->view() || ov->view()->controller() != info.sender) continue;
+        if ((ov->transform().position() - transform().position()).length() <= contactReach) touching = true;
+    }
     if (!touching) {
         world().log().warning("Qelv_NetplaySync: ignored a hit on " + entity().name() + " from actor " +
                               std::to_string(info.sender) + " whose car is not touching it");
