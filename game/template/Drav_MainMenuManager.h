@@ -7,6 +7,8 @@
 #include "game/root/MissionsMenu.h"
 #include "game/template/Drav_API.h"
 
+class Drav_NetplayLobbyManager;
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ class Label;
 class Drav_MainMenuManager : public vl::Component {
 public:
     vl::Ref<MissionsMenu> missionsMenu;
+    vl::Ref<Drav_NetplayLobbyManager> lobby;
+    // The play button: opens the online lobby, which logs in and quick-matches into a race.
+    void PlayOnline();
     std::string playerName; // the record's name, copied when it changes
     int shownCoins = 0, shownGems = 0;
     // The garage's sticker row: per location (0 front, 1 back, 2 left, 3 right) the image of
@@ -34,6 +39,7 @@ public:
 protected:
     void onEnabled() override;
     void onDisabled() override;
+    void onFrame() override;
 
 private:
     void Refresh();
