@@ -159,8 +159,8 @@ Qelv_UIManager& VehicleHud::Build(vl::World& w) {
     const std::pair<const char*, Type> top[] = {
         {"Camera", Type::ChangeCamera}, {"Engine", Type::StartEngine}, {"Lights", Type::Headlights},
         {"ABS", Type::ABS},           {"ESP", Type::ESP},            {"TCS", Type::TCS},
-        {"Options", Type::Options}};
-    for (int i = 0; i < 7; ++i) {
+        {"Auto", Type::GearToggleAutomatic}, {"Manual", Type::GearToggleManual}, {"Options", Type::Options}};
+    for (int i = 0; i < 9; ++i) {
         auto& b = dashButton(w, top[i].first, &dash, {0, 1}, {10.0f + 100 * i, -10}, top[i].second);
         auto& on = image(w, "On", &b.entity(), {0.5f, 0}, {0, 0}, {90, 4}, {0.3f, 1, 0.3f, 1});
         on.pointerTarget = false;
