@@ -380,7 +380,7 @@ TEST(MobileControls, RebindThroughTheRowIsSavedAndRestored) {
     vl::World world(store.options());
     vl::World::Scope scope(world);
     DriveScene::Load(world);
-    world.tick(0.02f);
+    Qelv_UIManager::Instance()->settings->setActive(true); // the rows refresh as the panel opens
     EXPECT_EQ(row(world, "driving/throttle", 0)->bindingText()->text, "T") << "restored at the next start";
 }
 
