@@ -42,10 +42,16 @@ void GamepadIconSprites::Register(vl::World& world) {
         vl::Color south, north, east, west;
     };
     const Family families[] = {
-        {Qelv_GamepadIcons::GamepadIcons::Named("xbox_"), {0.2f, 0.75f, 0.2f, 1}, {0.95f, 0.8f, 0.1f, 1},
-         {0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.95f, 1}},
-        {Qelv_GamepadIcons::GamepadIcons::Named("ps4_"), {0.35f, 0.55f, 0.95f, 1}, {0.2f, 0.8f, 0.6f, 1},
-         {0.95f, 0.35f, 0.4f, 1}, {0.9f, 0.5f, 0.8f, 1}},
+        {Qelv_GamepadIcons::GamepadIcons::Named("xbox_"),
+         {0.2f, 0.75f, 0.2f, 1},
+         {0.95f, 0.8f, 0.1f, 1},
+         {0.9f, 0.2f, 0.2f, 1},
+         {0.2f, 0.4f, 0.95f, 1}},
+        {Qelv_GamepadIcons::GamepadIcons::Named("ps4_"),
+         {0.35f, 0.55f, 0.95f, 1},
+         {0.2f, 0.8f, 0.6f, 1},
+         {0.95f, 0.35f, 0.4f, 1},
+         {0.9f, 0.5f, 0.8f, 1}},
     };
     const Shape face = [](float x, float y) { return disc(x, y, 0.85f); };
     const Shape small = [](float x, float y) { return disc(x, y, 0.45f); };
@@ -55,9 +61,8 @@ void GamepadIconSprites::Register(vl::World& world) {
     const Shape stick = [](float x, float y) { return ring(x, y); };
     const Shape press = [](float x, float y) { return ring(x, y) || disc(x, y, 0.3f); };
     const auto arm = [](float dx, float dy) {
-        return Shape([dx, dy](float x, float y) {
-            return cross(x, y) && (dx ? x * dx > 0.3f : y * dy > 0.3f);
-        });
+        return Shape(
+            [dx, dy](float x, float y) { return cross(x, y) && (dx ? x * dx > 0.3f : y * dy > 0.3f); });
     };
     for (const auto& f : families) {
         const auto& s = f.set;

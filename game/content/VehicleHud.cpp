@@ -98,8 +98,8 @@ Qelv_UI_RebindInput& rebindRow(vl::World& w, vl::Entity* parent, float y, const 
     auto& binding = image(w, "BindingButton", &row, {1, 0.5f}, {0, 0}, {200, 32}, {0.25f, 0.25f, 0.3f, 1});
     auto& button = binding.entity().add<Button>();
     auto& text = label(w, "BindingText", &binding.entity(), {0.5f, 0.5f}, {0, 0}, 16);
-    auto& icon = image(w, "ActionBindingIcon", &binding.entity(), {0.5f, 0.5f}, {0, 0}, {28, 28},
-                       vl::Color::white());
+    auto& icon =
+        image(w, "ActionBindingIcon", &binding.entity(), {0.5f, 0.5f}, {0, 0}, {28, 28}, vl::Color::white());
     icon.pointerTarget = false;
     icon.entity().setActive(false);
     auto& widget = row.add<Qelv_UI_RebindInput>();
@@ -152,14 +152,21 @@ Qelv_UIManager& VehicleHud::Build(vl::World& w) {
     hud.gearDown = dashButton(w, "Gear -", &dash, {0.5f, 0}, {330, 40}, Type::GearDown).entity().ref();
     auto& dnrp = panel(w, "DNRP", &dash);
     hud.dnrp = dnrp.ref();
-    const std::pair<const char*, Type> gears[] = {{"D", Type::AutomaticGear_D}, {"N", Type::AutomaticGear_N},
-                                                  {"R", Type::AutomaticGear_R}, {"P", Type::AutomaticGear_P}};
+    const std::pair<const char*, Type> gears[] = {{"D", Type::AutomaticGear_D},
+                                                  {"N", Type::AutomaticGear_N},
+                                                  {"R", Type::AutomaticGear_R},
+                                                  {"P", Type::AutomaticGear_P}};
     for (int i = 0; i < 4; ++i)
         dashButton(w, gears[i].first, &dnrp, {0.5f, 0}, {-330.0f + 0, 160.0f - 40 * i}, gears[i].second);
-    const std::pair<const char*, Type> top[] = {
-        {"Camera", Type::ChangeCamera}, {"Engine", Type::StartEngine}, {"Lights", Type::Headlights},
-        {"ABS", Type::ABS},           {"ESP", Type::ESP},            {"TCS", Type::TCS},
-        {"Auto", Type::GearToggleAutomatic}, {"Manual", Type::GearToggleManual}, {"Options", Type::Options}};
+    const std::pair<const char*, Type> top[] = {{"Camera", Type::ChangeCamera},
+                                                {"Engine", Type::StartEngine},
+                                                {"Lights", Type::Headlights},
+                                                {"ABS", Type::ABS},
+                                                {"ESP", Type::ESP},
+                                                {"TCS", Type::TCS},
+                                                {"Auto", Type::GearToggleAutomatic},
+                                                {"Manual", Type::GearToggleManual},
+                                                {"Options", Type::Options}};
     for (int i = 0; i < 9; ++i) {
         auto& b = dashButton(w, top[i].first, &dash, {0, 1}, {10.0f + 100 * i, -10}, top[i].second);
         auto& on = image(w, "On", &b.entity(), {0.5f, 0}, {0, 0}, {90, 4}, {0.3f, 1, 0.3f, 1});
@@ -210,7 +217,9 @@ Qelv_UIManager& VehicleHud::Build(vl::World& w) {
     dropdown<Qelv_UI_SetAudio>(w, "Audio", &settings, -340, {"On", "Off"});
     const auto toggle = [&](const char* name, float y, void (Qelv_MobileInputs::*fn)()) {
         label(w, std::string(name) + " Label", &settings, {0, 1}, {40, y}, 16, name);
-        auto& t = image(w, name, &settings, {0, 1}, {240, y}, {32, 32}, {0.3f, 0.8f, 0.3f, 1}).entity().add<Toggle>();
+        auto& t = image(w, name, &settings, {0, 1}, {240, y}, {32, 32}, {0.3f, 0.8f, 0.3f, 1})
+                      .entity()
+                      .add<Toggle>();
         t.changed.subscribe([m = vl::refTo(&mobile), fn](bool on) {
             if (auto* p = m.get(); p && on) (p->*fn)();
         });
@@ -225,15 +234,17 @@ Qelv_UIManager& VehicleHud::Build(vl::World& w) {
     auto& rebinds = panel(w, "Rebind Inputs", &settings);
     hud.rebindInputs = rebinds.ref();
     rebinds.add<Qelv_GamepadIcons>();
-    const std::pair<const char*, std::size_t> rows[] = {
-        {"driving/throttle", 0}, {"driving/throttle", 2}, {"driving/brake", 0},    {"driving/brake", 2},
-        {"driving/steer", 0},    {"driving/handbrake", 0}, {"driving/handbrake", 1}, {"camera/changeCamera", 0}};
+    const std::pair<const char*, std::size_t> rows[] = {{"driving/throttle", 0},  {"driving/throttle", 2},
+                                                        {"driving/brake", 0},     {"driving/brake", 2},
+                                                        {"driving/steer", 0},     {"driving/handbrake", 0},
+                                                        {"driving/handbrake", 1}, {"camera/changeCamera", 0}};
     auto& reset = image(w, "Reset Bindings", &rebinds, {0, 1}, {690, -440}, {200, 32}, {0.5f, 0.2f, 0.2f, 1});
     reset.entity().add<Button>();
     label(w, "Text", &reset.entity(), {0.5f, 0.5f}, {0, 0}, 16, "Reset");
     auto& resetAll = reset.entity().add<Qelv_UI_RebindInputReset>();
     for (int i = 0; i < 8; ++i)
-        resetAll.rebindInputs.push_back(vl::refTo(&rebindRow(w, &rebinds, -60.0f - 40 * i, rows[i].first, rows[i].second)));
+        resetAll.rebindInputs.push_back(
+            vl::refTo(&rebindRow(w, &rebinds, -60.0f - 40 * i, rows[i].first, rows[i].second)));
     settings.setActive(false);
 
     // Informer, top centre.

@@ -3,8 +3,8 @@
 #include "VehicleFixture.h"
 #include "engine/base/Format.h"
 #include "engine/input/Input.h"
-#include "engine/time/TimeSource.h"
 #include "engine/store/LocalSettings.h"
+#include "engine/time/TimeSource.h"
 #include "engine/ui/Ui.h"
 #include "game/content/DriveScene.h"
 #include "game/vehicle/event/Qelv_Events.h"
@@ -122,7 +122,8 @@ TEST(MobileControls, JoystickDragClampsToTheEdgeAndCentresOnRelease) {
     d.ui().pointerMove(3, c + vl::Vec2{r * 3, 0});
     d.frames(1);
     EXPECT_NEAR(d.mobile->joystick->inputHorizontal(), 1, 1e-4f) << "past the edge: within -1..1";
-    EXPECT_NEAR(d.mobile->joystick->handleSprite->anchoredPosition().x, r, 1e-3f) << "the knob sits on the edge";
+    EXPECT_NEAR(d.mobile->joystick->handleSprite->anchoredPosition().x, r, 1e-3f)
+        << "the knob sits on the edge";
     EXPECT_NEAR(d.mobile->steerInput, 1, 1e-4f);
     d.ui().pointerUp(3, c + vl::Vec2{r * 3, 0});
     d.frames(1);
@@ -204,7 +205,8 @@ TEST(MobileControls, CanvasFollowsTheSwitchAndTheNitrousButtonTheAddon) {
     d.frames(1);
     EXPECT_TRUE(d.mobile->mobileCanvas->activeSelf());
     auto* addons = d.car->OtherAddonsManager();
-    EXPECT_EQ(d.mobile->nos->entity().activeSelf(), addons && addons->Nos()) << "shown only with a NOS add-on";
+    EXPECT_EQ(d.mobile->nos->entity().activeSelf(), addons && addons->Nos())
+        << "shown only with a NOS add-on";
 }
 
 TEST(MobileControls, DashboardFollowsTheCar) {
@@ -217,10 +219,12 @@ TEST(MobileControls, DashboardFollowsTheCar) {
     d.frames(1);
     EXPECT_EQ(hud->speedText->text, vl::formatFixed(d.car->speed, 0));
     EXPECT_EQ(hud->RPMText->text, vl::formatFixed(d.car->engineRPM, 0));
-    EXPECT_EQ(hud->gearText->text, d.car->direction != 1 ? "R" : d.car->NGearNow ? "N" : std::to_string(d.car->currentGear + 1));
+    EXPECT_EQ(hud->gearText->text, d.car->direction != 1 ? "R"
+                                   : d.car->NGearNow     ? "N"
+                                                         : std::to_string(d.car->currentGear + 1));
     EXPECT_NE(hud->speedText->text, "0");
-    EXPECT_NEAR(hud->speedometer.currentRotation - hud->speedometer.defRotation,
-                -0.0245f * d.car->engineRPM, 1e-3f);
+    EXPECT_NEAR(hud->speedometer.currentRotation - hud->speedometer.defRotation, -0.0245f * d.car->engineRPM,
+                1e-3f);
     auto* addons = d.car->OtherAddonsManager();
     auto* nos = addons ? addons->Nos() : nullptr;
     EXPECT_FLOAT_EQ(hud->NOS->fillAmount(), nos ? nos->amount : 0);
@@ -449,8 +453,10 @@ TEST(MobileControls, GamepadBindingsShowIconsKeyboardOnesKeepText) {
         const char* layout;
         const char* control;
         const char* sprite;
-    } cases[] = {{"Gamepad", "start", "xbox_startButton"},      {"Gamepad", "leftTriggerButton", "xbox_leftTrigger"},
-                 {"DualSenseGamepadHID", "dpad/up", "ps4_dpadUp"}, {"Gamepad", "leftStick/x", ""},
+    } cases[] = {{"Gamepad", "start", "xbox_startButton"},
+                 {"Gamepad", "leftTriggerButton", "xbox_leftTrigger"},
+                 {"DualSenseGamepadHID", "dpad/up", "ps4_dpadUp"},
+                 {"Gamepad", "leftStick/x", ""},
                  {"keyboard", "buttonSouth", ""}};
     for (auto c : cases) {
         const auto* set = icons.SetFor(c.layout);

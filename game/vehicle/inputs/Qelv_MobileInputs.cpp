@@ -87,7 +87,8 @@ void Qelv_MobileInputs::ReadWidgets() {
     throttleInput = value(throttle);
     if (left && right) steerInput = value(right) - value(left);
     if (auto* wheel = steeringWheel.get(); wheel && wheel->isActiveAndEnabled()) steerInput += wheel->input;
-    if (auto* stick = joystick.get(); stick && stick->isActiveAndEnabled()) steerInput += stick->inputHorizontal();
+    if (auto* stick = joystick.get(); stick && stick->isActiveAndEnabled())
+        steerInput += stick->inputHorizontal();
     brakeInput = value(brake);
     ebrakeInput = value(ebrake);
     nosInput = value(nos);

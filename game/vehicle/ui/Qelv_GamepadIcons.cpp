@@ -10,7 +10,8 @@ namespace {
 bool basedOn(std::string_view layout, std::string_view base) {
     if (layout.size() < base.size()) return false;
     for (std::size_t i = 0; i < base.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(layout[i])) != std::tolower(static_cast<unsigned char>(base[i])))
+        if (std::tolower(static_cast<unsigned char>(layout[i])) !=
+            std::tolower(static_cast<unsigned char>(base[i])))
             return false;
     return true;
 }
@@ -40,11 +41,11 @@ std::string Qelv_GamepadIcons::GamepadIcons::GetSprite(std::string_view c) const
 }
 
 Qelv_GamepadIcons::GamepadIcons Qelv_GamepadIcons::GamepadIcons::Named(const std::string& p) {
-    return {p + "buttonSouth",   p + "buttonNorth",    p + "buttonEast",    p + "buttonWest",
-            p + "startButton",   p + "selectButton",   p + "leftTrigger",   p + "rightTrigger",
-            p + "leftShoulder",  p + "rightShoulder",  p + "dpad",          p + "dpadUp",
-            p + "dpadDown",      p + "dpadLeft",       p + "dpadRight",     p + "leftStick",
-            p + "rightStick",    p + "leftStickPress", p + "rightStickPress"};
+    return {p + "buttonSouth",  p + "buttonNorth",    p + "buttonEast",     p + "buttonWest",
+            p + "startButton",  p + "selectButton",   p + "leftTrigger",    p + "rightTrigger",
+            p + "leftShoulder", p + "rightShoulder",  p + "dpad",           p + "dpadUp",
+            p + "dpadDown",     p + "dpadLeft",       p + "dpadRight",      p + "leftStick",
+            p + "rightStick",   p + "leftStickPress", p + "rightStickPress"};
 }
 
 const Qelv_GamepadIcons::GamepadIcons* Qelv_GamepadIcons::SetFor(std::string_view layout) const {
@@ -56,9 +57,10 @@ const Qelv_GamepadIcons::GamepadIcons* Qelv_GamepadIcons::SetFor(std::string_vie
 
 void Qelv_GamepadIcons::onEnabled() {
     for (auto* row : entity().findAllInChildren<Qelv_UI_RebindInput>(true)) {
-        subscriptions_.Add(*this, row->updateBindingUIEvent(),
-               [this](Qelv_UI_RebindInput* r, const std::string& text, const std::string& layout,
-                      const std::string& control) { OnUpdateBindingDisplay(r, text, layout, control); });
+        subscriptions_.Add(
+            *this, row->updateBindingUIEvent(),
+            [this](Qelv_UI_RebindInput* r, const std::string& text, const std::string& layout,
+                   const std::string& control) { OnUpdateBindingDisplay(r, text, layout, control); });
         row->UpdateBindingDisplay();
     }
 }

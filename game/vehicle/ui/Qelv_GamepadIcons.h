@@ -5,8 +5,8 @@
 // the image named "ActionBindingIcon" beside the row's binding text.
 #include "engine/core/Ref.h"
 #include "game/vehicle/base/Qelv_Subscriptions.h"
-#include "game/vehicle/ui/Qelv_UI_RebindInput.h"
 #include "game/vehicle/ui/Qelv_UIComponent.h"
+#include "game/vehicle/ui/Qelv_UI_RebindInput.h"
 
 #include <string>
 #include <string_view>

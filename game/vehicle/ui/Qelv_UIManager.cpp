@@ -57,7 +57,8 @@ void Qelv_UIManager::onCreated() {
 
 void Qelv_UIManager::onEnabled() {
     Qelv_Events::Event_OnQelvUISpawned(this);
-    if (auto* hub = Qelv_InputManager::Hub()) subscriptions_.Add(*this, hub->OnOptions, [this] { OnOptions(); });
+    if (auto* hub = Qelv_InputManager::Hub())
+        subscriptions_.Add(*this, hub->OnOptions, [this] { OnOptions(); });
 }
 
 void Qelv_UIManager::onDisabled() {

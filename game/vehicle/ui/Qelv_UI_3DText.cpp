@@ -4,5 +4,6 @@
 #include "engine/render/Camera.h"
 
 void Qelv_UI_3DText::onFrame() {
-    if (auto* camera = vl::Camera::main(world())) entity().transform().setRotation(camera->transform().rotation());
+    if (auto* camera = vl::Camera::main(world()))
+        entity().transform().setRotation(camera->transform().rotation());
 }

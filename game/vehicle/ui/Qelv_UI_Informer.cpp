@@ -21,7 +21,8 @@ void Qelv_UI_Informer::Display(const std::string& text) {
     time = timer;
     panel->setActive(true);
     // the text's animation, when the scene gives it one, starts again from its first state
-    if (auto* animation = label->entity().get<vl::ui::KeyframePlayer>(); animation && animation->isPlaying()) {
+    if (auto* animation = label->entity().get<vl::ui::KeyframePlayer>();
+        animation && animation->isPlaying()) {
         const std::string clip = animation->current();
         animation->play(clip);
     }

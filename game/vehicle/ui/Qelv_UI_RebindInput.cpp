@@ -45,7 +45,8 @@ bool Qelv_UI_RebindInput::ResolveActionAndBinding(vl::Action*& action, std::size
     if (!action || m_BindingId.empty()) return false;
     auto index = action->bindingIndex(m_BindingId);
     if (!index) {
-        world().log().error(vl::format("Cannot find binding with ID '{0}' on '{1}'", m_BindingId, action->name()));
+        world().log().error(
+            vl::format("Cannot find binding with ID '{0}' on '{1}'", m_BindingId, action->name()));
         return false;
     }
     bindingIndex = *index;

@@ -1,8 +1,8 @@
 #pragma once
 // The controls menu's reset button: drops the overrides of its rows, in order.
 #include "engine/core/Ref.h"
-#include "game/vehicle/ui/Qelv_UI_RebindInput.h"
 #include "game/vehicle/ui/Qelv_UIComponent.h"
+#include "game/vehicle/ui/Qelv_UI_RebindInput.h"
 
 #include <vector>
 

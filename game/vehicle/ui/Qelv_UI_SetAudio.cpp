@@ -1,7 +1,7 @@
 #include "game/vehicle/ui/Qelv_UI_SetAudio.h"
 
-#include "engine/core/Entity.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Entity.h"
 
 void Qelv_UI_SetAudio::onCreated() {
     if (auto* d = dropdown()) listen(d->changed, [this](int value) { OnValueChanged(value); });

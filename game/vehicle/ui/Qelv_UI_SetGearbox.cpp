@@ -14,7 +14,8 @@ Qelv_Gearbox* ActiveGearbox() {
 
 void Qelv_UI_SetGearbox::onCreated() {
     if (auto* d = dropdown()) listen(d->changed, [this](int value) { OnValueChanged(value); });
-    if (auto* hub = Qelv_Events::Hub()) listen(hub->OnVehicleChangedToVehicle, [this](Qelv_CarController*) { Refresh(); });
+    if (auto* hub = Qelv_Events::Hub())
+        listen(hub->OnVehicleChangedToVehicle, [this](Qelv_CarController*) { Refresh(); });
 }
 
 void Qelv_UI_SetGearbox::Refresh() {

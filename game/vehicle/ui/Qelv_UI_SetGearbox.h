@@ -1,5 +1,7 @@
 #pragma once
-// A dropdown of the player vehicle's transmission, in the order Automatic 0, Automatic_DNRP 1, Manual 2 (not the enumeration's). Without a player vehicle or gearbox it shows and changes nothing; it follows a change of vehicle.
+// A dropdown of the player vehicle's transmission, in the order Automatic 0, Automatic_DNRP 1, Manual 2 (not
+// the enumeration's). Without a player vehicle or gearbox it shows and changes nothing; it follows a change
+// of vehicle.
 #include "engine/ui/Widgets.h"
 #include "game/vehicle/ui/Qelv_UIComponent.h"
 

@@ -15,5 +15,6 @@ void Qelv_UI_SetMobileController::Refresh() {
 }
 
 void Qelv_UI_SetMobileController::OnValueChanged(int value) {
-    if (value >= 0 && value <= 3) Qelv::SetMobileController(static_cast<Qelv_Settings::MobileController>(value));
+    if (value >= 0 && value <= 3)
+        Qelv::SetMobileController(static_cast<Qelv_Settings::MobileController>(value));
 }

@@ -31,7 +31,8 @@ void Qelv_UI_SteeringWheelController::onCreated() {
     listen(trigger->on(PointerEventType::Down), [this](const PointerEvent& ev) { Press(ev.position); });
     listen(trigger->on(PointerEventType::Drag),
            [this](const PointerEvent& ev) { steeringWheelTouchPos = ev.position; });
-    listen(trigger->on(PointerEventType::EndDrag), [this](const PointerEvent&) { steeringWheelPressed = false; });
+    listen(trigger->on(PointerEventType::EndDrag),
+           [this](const PointerEvent&) { steeringWheelPressed = false; });
     listen(trigger->on(PointerEventType::Up), [this](const PointerEvent&) { steeringWheelPressed = false; });
 }
 
@@ -69,7 +70,8 @@ void Qelv_UI_SteeringWheelController::onLateFrame() {
             steeringWheelAngle = 0;
             return;
         }
-        steeringWheelAngle = vl::math::moveTowards(steeringWheelAngle, 0, steeringWheelResetPosSpeed * 100 * dt);
+        steeringWheelAngle =
+            vl::math::moveTowards(steeringWheelAngle, 0, steeringWheelResetPosSpeed * 100 * dt);
     }
     rect->setLocalRotationZ(-steeringWheelAngle);
     input = vl::math::roundHalfEven(steeringWheelAngle / steeringWheelMaximumsteerAngle * 100) / 100;
