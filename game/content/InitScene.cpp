@@ -77,6 +77,16 @@ struct Builder {
         l.alignment = align;
         return l;
     }
+    // A strip across the parent's full width at its foot (edge 0) or top (edge 1), for looks only.
+    vl::Entity& band(vl::Entity& parent, const char* name, vl::Color color, float edge, float thickness) {
+        vl::Entity& e = node(name, parent);
+        image(e, color).pointerTarget = false;
+        auto& r = *e.get<vl::ui::Rect>();
+        r.setAnchors({0, edge}, {1, edge});
+        r.setPivot({0.5f, edge});
+        r.setSizeOffset({0, thickness});
+        return e;
+    }
     // A full-screen panel, shown or hidden by the flow.
     vl::Entity& screen(const char* name, bool visible) {
         vl::Entity& e = node(name, canvas);
@@ -87,12 +97,7 @@ struct Builder {
     // A centred card with its heading; as a panel itself or inside a full-screen one.
     Column card(vl::Entity& e, const char* heading) {
         image(e, Card);
-        vl::Entity& strip = node("AccentStrip", e);
-        image(strip, Accent).pointerTarget = false;
-        auto& r = *strip.get<vl::ui::Rect>();
-        r.setAnchors({0, 1}, {1, 1});
-        r.setPivot({0.5f, 1});
-        r.setSizeOffset({0, 4});
+        band(e, "AccentStrip", Accent, 1, 4);
         Column c{e};
         if (heading) text(place(c, node("Heading", e), HeadingHeight), heading, 28, Text);
         return c;
@@ -123,9 +128,7 @@ struct Builder {
                                  vl::Color color = Muted, float height = StatusHeight) {
         return vl::refTo(&text(place(c, node(name, c.card), height), std::move(content), size, color));
     }
-    vl::Ref<vl::ui::Label> status(Column& c, const char* name) {
-        return label(c, name, {}, 16, StatusColor);
-    }
+    vl::Ref<vl::ui::Label> status(Column& c, const char* name) { return label(c, name, {}, 16, StatusColor); }
     vl::ui::Button& button(vl::Entity& e, const char* caption, Style style) {
         const vl::Color fill = style == Style::Primary ? Accent : style == Style::Danger ? Danger : Secondary;
         image(e, fill);
@@ -159,21 +162,19 @@ struct Builder {
         return vl::refTo(&f);
     }
 
+    // The e-mail, password and repeated password of a new e-mail sign-in.
+    void newCredentials(Column& c, vl::Ref<vl::ui::TextField>& email, vl::Ref<vl::ui::TextField>& password,
+                        vl::Ref<vl::ui::TextField>& repeat) {
+        email = field(c, "EmailInput", "E-mail");
+        password = field(c, "PasswordInput", "Password", true);
+        repeat = field(c, "PasswordRepeatInput", "Repeat password", true);
+    }
+
     // The backdrop behind every panel: the game's title over a road at the screen's foot.
     void backdrop(vl::Entity& layer) {
         image(layer, Background).pointerTarget = false;
-        vl::Entity& road = node("Road", layer);
-        image(road, Road).pointerTarget = false;
-        auto& r = *road.get<vl::ui::Rect>();
-        r.setAnchors({0, 0}, {1, 0});
-        r.setPivot({0.5f, 0});
-        r.setSizeOffset({0, 110});
-        vl::Entity& edge = node("RoadEdge", road);
-        image(edge, Accent).pointerTarget = false;
-        auto& er = *edge.get<vl::ui::Rect>();
-        er.setAnchors({0, 1}, {1, 1});
-        er.setPivot({0.5f, 1});
-        er.setSizeOffset({0, 3});
+        vl::Entity& road = band(layer, "Road", Road, 0, 110);
+        band(road, "RoadEdge", Accent, 1, 3);
         constexpr int dashes = 10;
         for (int i = 0; i < dashes; ++i) {
             vl::Entity& dash = node("RoadLine", road);
@@ -261,9 +262,8 @@ void InitScene::Build(vl::Scene& scene) {
 
     Column reg = b.panel("RegisterPanel", "Register", false);
     g.playerNameInputField = b.field(reg, "PlayerNameInput", "Player name");
-    g.RegisterEmailInputField = b.field(reg, "EmailInput", "E-mail");
-    g.RegisterPasswordInputField = b.field(reg, "PasswordInput", "Password", true);
-    g.RegisterPasswordRepeatInputField = b.field(reg, "PasswordRepeatInput", "Repeat password", true);
+    b.newCredentials(reg, g.RegisterEmailInputField, g.RegisterPasswordInputField,
+                     g.RegisterPasswordRepeatInputField);
     g.RegisterStatusText = b.status(reg, "Status");
     g.sendRegisterInfoButton = b.button(reg, "SendRegisterInfoButton", "Register", Style::Primary);
     b.finish(reg);
@@ -286,9 +286,7 @@ void InitScene::Build(vl::Scene& scene) {
 
     Column link = b.panel("LinkAccountPanel", "Link account", false);
     g.LinkingPlayerName = b.label(link, "PlayerName", {}, 22, Accent, 30);
-    g.LinkAccountEmail = b.field(link, "EmailInput", "E-mail");
-    g.LinkAccountPassword = b.field(link, "PasswordInput", "Password", true);
-    g.LinkAccountPasswordRepeat = b.field(link, "PasswordRepeatInput", "Repeat password", true);
+    b.newCredentials(link, g.LinkAccountEmail, g.LinkAccountPassword, g.LinkAccountPasswordRepeat);
     g.LinkAccountStatusText = b.status(link, "Status");
     g.LinkAccountNowButton = b.button(link, "LinkAccountNowButton", "Link", Style::Primary);
     b.finish(link);

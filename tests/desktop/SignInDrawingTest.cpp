@@ -41,7 +41,8 @@ Box boxOf(const vl::Entity& e) {
 
 // Pixels in the box within `tolerance` of a colour on every channel.
 int near(const vl::ImagePixels& img, Box b, vl::Color c, int tolerance) {
-    const int want[3] = {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255)};
+    const int want[3] = {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                         static_cast<int>(c.b * 255)};
     int n = 0;
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x) {
@@ -65,7 +66,8 @@ TEST(SignInDrawing, TheSignInChoicesShowTheirButtonLabels) {
     t.world.scenes().loadNow("initScene");
     auto& g = *Qorn::Wyl(t.world).OF;
     // the embedded backend answers on its own thread: frames until the choices show
-    for (int i = 0; i < 5000 && !(g.selectLoginTypePanel && g.selectLoginTypePanel->activeInHierarchy()); ++i) {
+    for (int i = 0; i < 5000 && !(g.selectLoginTypePanel && g.selectLoginTypePanel->activeInHierarchy());
+         ++i) {
         t.tick();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -99,7 +101,7 @@ TEST(SignInDrawing, TheSignInChoicesShowTheirButtonLabels) {
     EXPECT_LE(card.x1, 1280);
     EXPECT_GE(card.y0, 0);
     EXPECT_LE(card.y1, 720);
-    const vl::Color backdrop = g.selectLoginTypePanel->parent()->transform().children()[0]->entity()
-                                   .get<vl::ui::Image>()->color;
+    const vl::Color backdrop =
+        g.selectLoginTypePanel->parent()->transform().children()[0]->entity().get<vl::ui::Image>()->color;
     EXPECT_GT(near(img, {0, 200, 300, 500}, backdrop, 6), 300 * 300 * 9 / 10);
 }

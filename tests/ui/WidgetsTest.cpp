@@ -1,5 +1,5 @@
-#include "tests/ui/UiFixture.h"
 #include "engine/input/Input.h"
+#include "tests/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
