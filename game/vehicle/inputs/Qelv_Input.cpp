@@ -168,36 +168,23 @@ void Qelv_Input::AttachEvents() {
     const auto lights = [this](Root& r, auto change, const char* text) {
         if (auto* l = r.Lights()) Inform(std::string(text) + boolText(change(*l)));
     };
-    on(hub->OnPressedIndicatorLights, [=](Root& r) {
-        lights(
-            r,
-            [](Qelv_Lights& l) {
-                l.indicatorsAll = !l.indicatorsAll;
-                l.indicatorsLeft = l.indicatorsRight = false;
-                return l.indicatorsAll;
-            },
-            "Switched All Indicators To ");
-    });
-    on(hub->OnPressedRightIndicatorLights, [=](Root& r) {
-        lights(
-            r,
-            [](Qelv_Lights& l) {
-                l.indicatorsRight = !l.indicatorsRight;
-                l.indicatorsLeft = l.indicatorsAll = false;
-                return l.indicatorsRight;
-            },
-            "Switched Right Indicators To ");
-    });
-    on(hub->OnPressedLeftIndicatorLights, [=](Root& r) {
-        lights(
-            r,
-            [](Qelv_Lights& l) {
-                l.indicatorsLeft = !l.indicatorsLeft;
-                l.indicatorsRight = l.indicatorsAll = false;
-                return l.indicatorsLeft;
-            },
-            "Switched Left Indicators To ");
-    });
+    // One indicator mode at a time: the pressed one toggles, the other two go off.
+    const auto indicators = [=](bool Qelv_Lights::*mode, const char* text) {
+        return [=](Root& r) {
+            lights(
+                r,
+                [mode](Qelv_Lights& l) {
+                    const bool on = !(l.*mode);
+                    l.indicatorsAll = l.indicatorsLeft = l.indicatorsRight = false;
+                    return l.*mode = on;
+                },
+                text);
+        };
+    };
+    on(hub->OnPressedIndicatorLights, indicators(&Qelv_Lights::indicatorsAll, "Switched All Indicators To "));
+    on(hub->OnPressedRightIndicatorLights,
+       indicators(&Qelv_Lights::indicatorsRight, "Switched Right Indicators To "));
+    on(hub->OnPressedLeftIndicatorLights, indicators(&Qelv_Lights::indicatorsLeft, "Switched Left Indicators To "));
     on(hub->OnPressedHighBeamLights, [=](Root& r) {
         lights(
             r, [](Qelv_Lights& l) { return l.highBeamHeadlights = !l.highBeamHeadlights; },
