@@ -4,6 +4,7 @@
 // the process is interrupted.
 #include "GameOptions.h"
 #include "GameServices.h"
+#include "GameSetup.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackends.h"
 #include "engine/desktop/OpenAlAudio.h"
@@ -87,9 +88,11 @@ int main(int argc, char** argv) {
         }
     }
     const bool windowed = desktop != nullptr;
-    // The drive scene: the player's car on the flat ground, driven by the input manager and
-    // followed by the vehicle camera.
-    DriveScene::Load(world);
+    // The game's scenes first ("initScene" is index 0, "Main Menu" 1); the drive scene (the
+    // player's car on the flat ground) stays reachable by name. The game starts at sign-in.
+    vl::app::installGame(world, vl::userDataDir().string());
+    DriveScene::Register(world);
+    world.scenes().loadNow("initScene");
 
     const float dt = 1.0f / options->fps;
     const double limit = options->seconds;
