@@ -260,9 +260,8 @@ TEST(InputEvents, OneIndicatorModeAtATime) {
     TestWorld t;
     settingsWithoutPresets();
     Qelv_Settings::Instance()->useInputDebugger = true;
-    auto car = makeScriptedCar(t.world, {}, [](vl::Entity& root) {
-        root.world().createEntity("Lights", &root).add<Qelv_Lights>();
-    });
+    auto car = makeScriptedCar(
+        t.world, {}, [](vl::Entity& root) { root.world().createEntity("Lights", &root).add<Qelv_Lights>(); });
     auto* lights = car.root->Lights();
     ASSERT_NE(lights, nullptr);
     std::vector<std::string> told;

@@ -408,7 +408,7 @@ TEST(VehicleStaticInterface, NullVehiclesAndMissingPartsDoNothing) {
     Qelv::Transport(nullptr, {1, 1, 1}, vl::Quat::identity());
     Qelv::Transport(nullptr, {1, 1, 1}, vl::Quat::identity(), true);
     Qelv::Repair(nullptr);
-    Qelv::Repair(); // no player's car
+    Qelv::Repair();       // no player's car
     Qelv::ChangeCamera(); // no camera
 
     Qelv::RegisterPlayerVehicle(c.root, false, false);

@@ -184,7 +184,8 @@ void Qelv_Input::AttachEvents() {
     on(hub->OnPressedIndicatorLights, indicators(&Qelv_Lights::indicatorsAll, "Switched All Indicators To "));
     on(hub->OnPressedRightIndicatorLights,
        indicators(&Qelv_Lights::indicatorsRight, "Switched Right Indicators To "));
-    on(hub->OnPressedLeftIndicatorLights, indicators(&Qelv_Lights::indicatorsLeft, "Switched Left Indicators To "));
+    on(hub->OnPressedLeftIndicatorLights,
+       indicators(&Qelv_Lights::indicatorsLeft, "Switched Left Indicators To "));
     on(hub->OnPressedHighBeamLights, [=](Root& r) {
         lights(
             r, [](Qelv_Lights& l) { return l.highBeamHeadlights = !l.highBeamHeadlights; },
