@@ -275,16 +275,18 @@ void Qelv_Input::AttachEvents() {
         hitch->DetachTrailer();
         Inform("Trailer Detached");
     });
-    on(hub->OnRecord, [this](Root& r) {
+    const auto recorderOf = [](Root& r) -> Qelv_Recorder* {
         auto* holder = r.OtherAddonsManager();
-        auto* recorder = holder ? holder->Recorder() : nullptr;
+        return holder ? holder->Recorder() : nullptr;
+    };
+    on(hub->OnRecord, [this, recorderOf](Root& r) {
+        auto* recorder = recorderOf(r);
         if (!recorder) return;
         recorder->Record();
         Inform(recorder->recording ? "Recording Started" : "Recording Stopped");
     });
-    on(hub->OnReplay, [this](Root& r) {
-        auto* holder = r.OtherAddonsManager();
-        auto* recorder = holder ? holder->Recorder() : nullptr;
+    on(hub->OnReplay, [this, recorderOf](Root& r) {
+        auto* recorder = recorderOf(r);
         if (!recorder) return;
         recorder->Play();
         Inform(recorder->playing ? "Replaying Started" : "Replaying Stopped");
