@@ -343,7 +343,7 @@ TEST(InputDevices, EachDevicePathDrivesTheCar) {
         {"legacy axes", [](DriveWorld&) { Qelv_Settings::Instance()->useNewInputSystem = false; },
          [](DriveWorld& d) { d.input().keyboard().press(vl::Key::UpArrow); }},
         {"on-screen controls", [](DriveWorld&) { Qelv_Settings::Instance()->mobileControllerEnabled = true; },
-         [](DriveWorld& d) { Qelv_MobileInputs::Instance()->throttle->isPressing = true; }},
+         [](DriveWorld&) { Qelv_MobileInputs::Instance()->throttle->isPressing = true; }},
     };
     for (const auto& c : cases) {
         DriveWorld d(c.before);
