@@ -1,6 +1,7 @@
 #include "game/template/Drav_MainMenuManager.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/store/Assets.h"
 #include "game/baglanti/PlayerInfos.h"
@@ -427,6 +428,23 @@ void Drav_MainMenuManager::youGotSomethingKapat() {
     for (const Panel* p :
          {&youGotSomethingPNL, &youGotCoin, &youGotGem, &youGotChest, &youGotChest0, &youGotChest1, &youGotChest2})
         SetActive(*p, false);
+}
+
+bool Drav_MainMenuManager::Spend(bool gems, int price, std::array<int, 3> steps) {
+    PlayerInfos* r = Record();
+    Qorn_Backend* g = Gateway();
+    if (!r || !g) return false;
+    if (price < 0) {
+        world().log().error("Spend: a negative price " + std::to_string(price) + " is refused.");
+        return false;
+    }
+    auto& balance = gems ? r->OrtakVeriler.CurrencyGem : r->OrtakVeriler.Currency;
+    if (balance < price) {
+        EksikVarEarnPaneleGit(gems ? 1 : 0, steps[0], steps[1], steps[2]);
+        return false;
+    }
+    gems ? g->GemDegis(-price) : g->GoldDegis(-price);
+    return true;
 }
 
 // --- Missing-item panel ---

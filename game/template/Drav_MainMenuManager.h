@@ -8,7 +8,6 @@
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scenes.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Widgets.h"
 #include "game/root/MissionsMenu.h"
@@ -19,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace vl {
+struct SceneLoad;
+}
 class Drav_PlayerManager;
 class Drav_OptionsManager;
 
@@ -130,6 +132,11 @@ public:
     void AddKutu2(int amount);
     void YouGotSomethingCoin(int coins, int gems, int chests, int chestKind);
     void youGotSomethingKapat();
+
+    // Charges `price` in gems or coins when the balance allows it; otherwise opens the
+    // missing-item panel on gems or coins with the steps and charges nothing. True only when
+    // the charge was made.
+    bool Spend(bool gems, int price, std::array<int, 3> steps);
 
     // --- Missing-item panel ---
     void EksikVarEarnPaneleGit(int missingItem, int step1, int step2, int step3);
