@@ -39,13 +39,14 @@ struct Ui {
         e.setActive(visible);
         return vl::refTo(&e);
     }
-    vl::Ref<vl::ui::Label> label(const std::string& name, vl::Entity& parent, vl::Vec2 pos, std::string text = {}) {
+    vl::Ref<vl::ui::Label> label(const std::string& name, vl::Entity& parent, vl::Vec2 pos,
+                                 std::string text = {}) {
         auto& l = at(name, parent, pos).add<vl::ui::Label>();
         l.text = std::move(text);
         return vl::refTo(&l);
     }
-    vl::Ref<vl::ui::Button> button(const std::string& name, vl::Entity& parent, vl::Vec2 pos, const char* caption,
-                                   std::function<void()> onClick) {
+    vl::Ref<vl::ui::Button> button(const std::string& name, vl::Entity& parent, vl::Vec2 pos,
+                                   const char* caption, std::function<void()> onClick) {
         vl::Entity& e = at(name, parent, pos);
         e.add<vl::ui::Image>();
         auto& b = e.add<vl::ui::Button>();
@@ -124,7 +125,8 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
     vl::Ref<vl::ui::Slider>* maxRefs[] = {&hub.engineMax, &hub.handlingMax, &hub.brakeMax, &hub.speedMax};
     for (int i = 0; i < 4; ++i) {
         *barRefs[i] = vl::refTo(&ui.at(bars[i], main, {-500, 200.0f - 40 * i}).add<vl::ui::Slider>());
-        *maxRefs[i] = vl::refTo(&ui.at(std::string(bars[i]) + "Max", main, {-500, 185.0f - 40 * i}).add<vl::ui::Slider>());
+        *maxRefs[i] = vl::refTo(
+            &ui.at(std::string(bars[i]) + "Max", main, {-500, 185.0f - 40 * i}).add<vl::ui::Slider>());
     }
     hub.veri1 = 1;
     ui.button("Play", main, {500, -280}, "Play", [&hub] {
@@ -147,13 +149,16 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
     hub.youGotGemMiktar = ui.label("Amount", *hub.youGotGem, {0, 0});
     hub.youGotChest = vl::refTo(&ui.at("Chest", pop, {0, -40}));
     vl::Ref<vl::Entity>* chestIcons[] = {&hub.youGotChest0, &hub.youGotChest1, &hub.youGotChest2};
-    vl::Ref<vl::ui::Label>* chestAmounts[] = {&hub.youGotChest0Miktar, &hub.youGotChest1Miktar, &hub.youGotChest2Miktar};
+    vl::Ref<vl::ui::Label>* chestAmounts[] = {&hub.youGotChest0Miktar, &hub.youGotChest1Miktar,
+                                              &hub.youGotChest2Miktar};
     for (int i = 0; i < 3; ++i) {
-        *chestIcons[i] = vl::refTo(&ui.at("Chest" + std::to_string(i), *hub.youGotChest, {-100.0f + 100 * i, 0}));
+        *chestIcons[i] =
+            vl::refTo(&ui.at("Chest" + std::to_string(i), *hub.youGotChest, {-100.0f + 100 * i, 0}));
         (*chestIcons[i])->setActive(false);
         *chestAmounts[i] = ui.label("Amount", **chestIcons[i], {0, 0});
     }
-    for (auto* e : {&hub.youGotCoin, &hub.youGotGem, &hub.youGotChest}) (*e)->setActive(false);
+    for (auto* e : {&hub.youGotCoin, &hub.youGotGem, &hub.youGotChest})
+        (*e)->setActive(false);
     ui.button("Close", pop, {0, -120}, "OK", [&hub] { hub.youGotSomethingKapat(); });
 
     // Missing-item panel.
@@ -183,13 +188,16 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
         row.currentAndHedefTxt = ui.label("Progress", *row.panel, {0, 0});
         row.odulTxt = ui.label("Reward", *row.panel, {100, 0});
         const std::string name(kind.name);
-        row.odulAlBtn = ui.button("Claim", *row.panel, {170, 0}, "Claim", [&quests, name] { quests.OdulAl(name); });
+        row.odulAlBtn =
+            ui.button("Claim", *row.panel, {170, 0}, "Claim", [&quests, name] { quests.OdulAl(name); });
         row.finishParlatmasi = vl::refTo(&ui.at("Done", *row.panel, {-190, 0}, {10, 10}));
     }
     for (int i = 0; i < 4; ++i)
         quests.buyukOdulBalls[static_cast<std::size_t>(i)] =
-            vl::refTo(&ui.at("Ball" + std::to_string(i), questPanel, {250.0f + 30 * i, -80}, {20, 20}).add<vl::ui::Image>());
-    quests.collectBtn = ui.button("GrandPrize", questPanel, {450, -80}, "Grand prize", [&quests] { quests.collectBuyukOdul(); });
+            vl::refTo(&ui.at("Ball" + std::to_string(i), questPanel, {250.0f + 30 * i, -80}, {20, 20})
+                           .add<vl::ui::Image>());
+    quests.collectBtn = ui.button("GrandPrize", questPanel, {450, -80}, "Grand prize",
+                                  [&quests] { quests.collectBuyukOdul(); });
 
     // Advert ladders.
     auto& ads = ui.at("AdsManagerMenu", canvas, {0, 0}).add<AdsManagerMenu>();
@@ -201,8 +209,8 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
         for (int ladder = 0; ladder < 2; ++ladder) {
             const int no = ladder * 4 + i;
             auto button = ui.button((ladder ? "GemAd" : "GoldAd") + std::to_string(i), ads.entity(),
-                                    {-550.0f + 120 * i, -200.0f - 45 * ladder}, ladder ? gemSteps[i] : goldSteps[i],
-                                    [&ads, &world, no] {
+                                    {-550.0f + 120 * i, -200.0f - 45 * ladder},
+                                    ladder ? gemSteps[i] : goldSteps[i], [&ads, &world, no] {
                                         ads.VerilecekOdulNoDegistir(no);
                                         auto adsRef = vl::refTo(&ads);
                                         vl::Device::of(world).adverts->showRewarded([adsRef] {
@@ -210,7 +218,8 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
                                         });
                                     });
             auto& group = button->entity().add<vl::ui::Group>();
-            (ladder ? ads.gemReklamBtns : ads.goldReklamBtns)[static_cast<std::size_t>(i)] = vl::refTo(&group);
+            (ladder ? ads.gemReklamBtns : ads.goldReklamBtns)[static_cast<std::size_t>(i)] =
+                vl::refTo(&group);
         }
     }
 
@@ -232,13 +241,15 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
             opener.cardUI.push_back(vl::refTo(&card));
         }
     const char* kinds[] = {"Basic", "Elite", "Legend"};
-    vl::Ref<vl::ui::Label>* counts[] = {&chests.BasitChestSayisi, &chests.EliteChestSayisi, &chests.LegendChestSayisi};
-    vl::Ref<vl::Entity>* opens[] = {&chests.BasitChesAcmaBtn, &chests.EliteChesAcmaBtn, &chests.LegendChesAcmaBtn};
+    vl::Ref<vl::ui::Label>* counts[] = {&chests.BasitChestSayisi, &chests.EliteChestSayisi,
+                                        &chests.LegendChestSayisi};
+    vl::Ref<vl::Entity>* opens[] = {&chests.BasitChesAcmaBtn, &chests.EliteChesAcmaBtn,
+                                    &chests.LegendChesAcmaBtn};
     for (int i = 0; i < 3; ++i) {
         *counts[i] = ui.label(std::string(kinds[i]) + "Count", chestArea, {-550.0f + 150 * i, -320});
-        *opens[i] = vl::refTo(&ui.button(std::string(kinds[i]) + "Open", chestArea, {-550.0f + 150 * i, -280}, kinds[i],
-                                         [&opener, i] { opener.kutuyuGetir(i); })
-                                 ->entity());
+        *opens[i] = vl::refTo(&ui.button(std::string(kinds[i]) + "Open", chestArea, {-550.0f + 150 * i, -280},
+                                         kinds[i], [&opener, i] { opener.kutuyuGetir(i); })
+                                   ->entity());
     }
     auto& tap = ui.at("TapToOpen", canvas, {0, -100});
     opener.tiklaKutuAcPanel = vl::refTo(&tap.add<vl::ui::Group>());

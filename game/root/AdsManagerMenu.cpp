@@ -21,12 +21,15 @@ void AdsManagerMenu::ButonlariYenile() {
     }
 }
 
-void AdsManagerMenu::VerilecekOdulNoDegistir(int no) { verilecekOdulNo = no; }
+void AdsManagerMenu::VerilecekOdulNoDegistir(int no) {
+    verilecekOdulNo = no;
+}
 
 void AdsManagerMenu::OdulVer() {
     const int no = verilecekOdulNo;
     verilecekOdulNo = -1;
-    Drav_MainMenuManager* hub = drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
+    Drav_MainMenuManager* hub =
+        drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
     if (no < 0 || no > 7 || !hub) {
         ButonlariYenile();
         return;

@@ -32,7 +32,8 @@ void BodyKitBuySelect::onEnabled() {
         if (index == 0) return;
         const bool worn = world().settings().getInt(car->AracName + "Drav", 0) == index;
         if (worn) world().log().message("Secilen bodykit bu");
-        if (arkaPlan) arkaPlan->color = worn ? vl::Color{0, 1, 0, 0.5882353f} : vl::Color{1, 1, 1, 0.5882353f};
+        if (arkaPlan)
+            arkaPlan->color = worn ? vl::Color{0, 1, 0, 0.5882353f} : vl::Color{1, 1, 1, 0.5882353f};
     } else {
         if (priceTxt) priceTxt->text = std::to_string(price);
         if (lockPanel) lockPanel->setActive(true);
@@ -54,7 +55,8 @@ void BodyKitBuySelect::OnClick() {
 
 void BodyKitBuySelect::BodyKitBuy() {
     Wyl_PlayerManager* car = ShownCar(drav_MainMenuManager.get());
-    Drav_MainMenuManager* hub = drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
+    Drav_MainMenuManager* hub =
+        drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
     Qorn* q = Qorn::Wyl();
     if (!car || !hub || !q) return;
     // An owned kit is worn again, never bought twice.

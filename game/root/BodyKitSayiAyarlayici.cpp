@@ -1,8 +1,8 @@
 #include "game/root/BodyKitSayiAyarlayici.h"
 
 #include "game/root/BodyKitBuySelect.h"
-#include "game/template/Drav_MainMenuManager.h"
 #include "game/root/Wyl_PlayerManager.h"
+#include "game/template/Drav_MainMenuManager.h"
 
 void BodyKitSayiAyarlayici::onEnabled() {
     for (auto& b : bodykitBtns)

@@ -8,10 +8,14 @@
 #include "game/template/Drav_MainMenuManager.h"
 
 namespace {
-int Roll(vl::World& w, int from, int to) { return w.random().range(from, to + 1); }
+int Roll(vl::World& w, int from, int to) {
+    return w.random().range(from, to + 1);
+}
 } // namespace
 
-void ChestAcici::onCreated() { handle("kutuyuAc", [this] { kutuyuAc(); }); }
+void ChestAcici::onCreated() {
+    handle("kutuyuAc", [this] { kutuyuAc(); });
+}
 
 Drav_MainMenuManager* ChestAcici::Hub() {
     return drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
@@ -26,10 +30,12 @@ bool ChestAcici::CanOpen(int kind) {
     const auto& d = q->PI->OrtakVeriler;
     const Fee fee = Fees[static_cast<std::size_t>(kind)];
     if (d.Currency < fee.coins || d.CurrencyGem < fee.gems) {
-        if (Drav_MainMenuManager* hub = Hub()) hub->EksikVarEarnPaneleGit(d.Currency < fee.coins ? 0 : 1, -1, -1, -1);
+        if (Drav_MainMenuManager* hub = Hub())
+            hub->EksikVarEarnPaneleGit(d.Currency < fee.coins ? 0 : 1, -1, -1, -1);
         return false;
     }
-    if (static_cast<std::size_t>(kind) >= d.cv.size() || d.cv[static_cast<std::size_t>(kind)].chestSayisi <= 0) {
+    if (static_cast<std::size_t>(kind) >= d.cv.size() ||
+        d.cv[static_cast<std::size_t>(kind)].chestSayisi <= 0) {
         world().log().message("Sandık yok. Sandık açılamaz.");
         return false;
     }
@@ -152,14 +158,19 @@ void ChestAcici::BuyukChestAc() {
     }
 }
 
-void ChestAcici::CardJump(int cardIndex, float targetX) { Jump(cardIndex, targetX, 1.0f, 150); }
-void ChestAcici::LegendCardJump(int cardIndex, float targetX) { Jump(cardIndex, targetX, 1.3f, 225); }
+void ChestAcici::CardJump(int cardIndex, float targetX) {
+    Jump(cardIndex, targetX, 1.0f, 150);
+}
+void ChestAcici::LegendCardJump(int cardIndex, float targetX) {
+    Jump(cardIndex, targetX, 1.3f, 225);
+}
 
 void ChestAcici::Jump(int cardIndex, float targetX, float scale, float rise) {
     if (!canvasTransform || cardIndex < 0 || cardIndex >= static_cast<int>(cardUI.size()) ||
         !cardUI[static_cast<std::size_t>(cardIndex)])
         return;
-    vl::Entity& card = world().copy(*cardUI[static_cast<std::size_t>(cardIndex)], canvasTransform.get(), false);
+    vl::Entity& card =
+        world().copy(*cardUI[static_cast<std::size_t>(cardIndex)], canvasTransform.get(), false);
     card.setActive(true);
     auto* rect = card.get<vl::ui::Rect>();
     if (!rect) return;
@@ -199,9 +210,9 @@ void ChestAcici::oduluAlVeKapat() {
             if (!child->get<vl::ui::Rect>()) continue;
             vl::tween::moveTo(child->transform(), to, 1)->withEase(vl::Ease::InBack);
             vl::Entity* card = child;
-            vl::tween::scaleTo(child->transform(), 0, 1.5f)->withEase(vl::Ease::InQuad).whenDone([this, card] {
-                world().destroy(*card);
-            });
+            vl::tween::scaleTo(child->transform(), 0, 1.5f)
+                ->withEase(vl::Ease::InQuad)
+                .whenDone([this, card] { world().destroy(*card); });
         }
     }
     if (collectBtn) vl::tween::fade(*collectBtn, 0, 0.3f);

@@ -8,7 +8,9 @@ void ChestManager::onEnabled() {
     if (!q) return;
     const auto& cv = q->PI->OrtakVeriler.cv;
     const std::pair<vl::Ref<vl::ui::Label>*, vl::Ref<vl::Entity>*> kinds[] = {
-        {&BasitChestSayisi, &BasitChesAcmaBtn}, {&EliteChestSayisi, &EliteChesAcmaBtn}, {&LegendChestSayisi, &LegendChesAcmaBtn}};
+        {&BasitChestSayisi, &BasitChesAcmaBtn},
+        {&EliteChestSayisi, &EliteChesAcmaBtn},
+        {&LegendChestSayisi, &LegendChesAcmaBtn}};
     for (std::size_t i = 0; i < 3; ++i) {
         const int count = i < cv.size() ? cv[i].chestSayisi : 0;
         if (*kinds[i].first) (*kinds[i].first)->text = std::to_string(count) + "x";

@@ -20,15 +20,19 @@ std::string MenuPlakaManager::CleanPlate(const std::string& typed) {
     for (std::size_t i = 0; i < kept.size();) {
         std::size_t len = 1;
         const auto c = static_cast<unsigned char>(kept[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         if (characters == MaxPlateLength || i + len > kept.size()) break;
         out.append(kept, i, len);
         i += len;
         ++characters;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 
@@ -37,7 +41,8 @@ void MenuPlakaManager::onFirstFrame() {
 }
 
 void MenuPlakaManager::ChangePlate() {
-    Drav_MainMenuManager* hub = drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
+    Drav_MainMenuManager* hub =
+        drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
     Qorn* q = Qorn::Wyl();
     if (!hub || !q) return;
     const std::string plate = CleanPlate(plakaGirmeInput ? plakaGirmeInput->text() : std::string{});

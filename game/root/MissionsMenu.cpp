@@ -20,8 +20,12 @@ const std::array<MissionsMenu::Kind, 7> MissionsMenu::Kinds{{
 }};
 
 namespace {
-std::string Hedef(std::string_view name) { return "Hedef" + std::string(name); }
-std::string Current(std::string_view name) { return "Current" + std::string(name); }
+std::string Hedef(std::string_view name) {
+    return "Hedef" + std::string(name);
+}
+std::string Current(std::string_view name) {
+    return "Current" + std::string(name);
+}
 void Show(const vl::Ref<vl::Entity>& e, bool on) {
     if (e) e->setActive(on);
 }
@@ -72,7 +76,8 @@ void MissionsMenu::GorevleriResetle() {
     s.setInt("buyukOdulAldim", 0);
     YapilmisGorevSayisi();
     VarOlanGorevleriAc();
-    for (int i = 0; i < static_cast<int>(Kinds.size()); ++i) Show(RowOf(i).finishParlatmasi, false);
+    for (int i = 0; i < static_cast<int>(Kinds.size()); ++i)
+        Show(RowOf(i).finishParlatmasi, false);
 }
 
 void MissionsMenu::VarOlanGorevleriAc() {
@@ -122,7 +127,7 @@ void MissionsMenu::GorevYaptim(const std::string& name, int amount) {
     } else {
         const long long next = static_cast<long long>(progress) + amount;
         s.setInt(Current(name), static_cast<int>(std::clamp<long long>(next, std::numeric_limits<int>::min(),
-                                                                        std::numeric_limits<int>::max())));
+                                                                       std::numeric_limits<int>::max())));
     }
     VarOlanGorevleriAc();
 }
@@ -164,7 +169,8 @@ void MissionsMenu::YapilmisGorevSayisi() {
     auto& s = world().settings();
     const int claimed = s.getInt("yapilmisGorevSayisi");
     for (int i = 0; i < 4; ++i)
-        if (auto& ball = buyukOdulBalls[static_cast<std::size_t>(i)]) ball->sprite = (claimed > 3 || i < claimed) ? green : red;
+        if (auto& ball = buyukOdulBalls[static_cast<std::size_t>(i)])
+            ball->sprite = (claimed > 3 || i < claimed) ? green : red;
     if (claimed <= 3) {
         ShowWidget(collectBtn, false);
         return;

@@ -23,11 +23,13 @@ void StickerZoneManager::onClick() {
         onClicked.fire();
         return;
     }
-    Drav_MainMenuManager* hub = drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
+    Drav_MainMenuManager* hub =
+        drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
     Qorn* q = Qorn::Wyl();
     if (!hub || !q) return;
     const auto& d = q->PI->OrtakVeriler;
-    if ((isGold ? d.Currency : d.CurrencyGem) < price) world().log().message(isGold ? "yeterli para yok" : "yeterli gem yok");
+    if ((isGold ? d.Currency : d.CurrencyGem) < price)
+        world().log().message(isGold ? "yeterli para yok" : "yeterli gem yok");
     if (!hub->Spend(!isGold, price, {6, 1, -1})) return;
     q->OF->IntVerisiniKaydet(Key(), 1);
     unlocked = true;

@@ -21,7 +21,8 @@ void ilerlemeManager::DurumYenile() {
 }
 
 void ilerlemeManager::OdulVer() {
-    Drav_MainMenuManager* hub = drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
+    Drav_MainMenuManager* hub =
+        drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
     // The target and the claim are tested again: a stale or repeated tap grants nothing.
     if (!hub || !Claimable()) {
         DurumYenile();

@@ -45,8 +45,12 @@ void SetText(const vl::Ref<vl::ui::Label>& label, const std::string& text) {
 void SetActive(const vl::Ref<vl::Entity>& e, bool on) {
     if (e) e->setActive(on);
 }
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 void MoveBar(const vl::Ref<vl::ui::Slider>& bar, float target, float t) {
     if (bar) bar->setValue(Lerp(bar->value(), target, t));
 }
@@ -70,7 +74,9 @@ Drav_MainMenuManager* Drav_MainMenuManager::Instance() {
     return world ? world->find<Drav_MainMenuManager>() : nullptr;
 }
 
-int Drav_MainMenuManager::CarCount() const { return static_cast<int>(instantiatedPlayerCars.size()); }
+int Drav_MainMenuManager::CarCount() const {
+    return static_cast<int>(instantiatedPlayerCars.size());
+}
 
 void Drav_MainMenuManager::onCreated() {
     vl::World& w = world();
@@ -134,7 +140,8 @@ void Drav_MainMenuManager::CreateCars() {
     const vl::Vec3 position = spawnPoint ? spawnPoint->transform().position() : vl::Vec3{};
     const vl::Quat rotation = spawnPoint ? spawnPoint->transform().rotation() : vl::Quat{};
     for (const auto& entry : cars->playerCars) {
-        Qelv_CarController* car = Qelv::SpawnZunq("Player Cars/" + entry.car, position, rotation, true, false, false);
+        Qelv_CarController* car =
+            Qelv::SpawnZunq("Player Cars/" + entry.car, position, rotation, true, false, false);
         if (!car) {
             instantiatedPlayerCars.emplace_back(); // keeps indices in step with the car list
             continue;
@@ -159,7 +166,8 @@ void Drav_MainMenuManager::SpawnPlayer() {
         SetActive(buyukAracLock, true);
         const bool freeTaken = world().settings().getInt("Tutorial") != 0;
         if (freeTaken || index == 0 || index == 1) {
-            for (auto& marker : buyCarCards) SetActive(marker, false);
+            for (auto& marker : buyCarCards)
+                SetActive(marker, false);
             if (index >= 0 && index < static_cast<int>(buyCarCards.size()))
                 SetActive(buyCarCards[static_cast<std::size_t>(index)], true);
             SetText(kacKartGerekli, freeTaken ? "7" : "0");
@@ -174,7 +182,8 @@ void Drav_MainMenuManager::SpawnPlayer() {
             world().log().message("Tutorialde baska araba secebildi");
         }
     }
-    for (auto& car : instantiatedPlayerCars) SetActive(car, false);
+    for (auto& car : instantiatedPlayerCars)
+        SetActive(car, false);
     currentPlayerCar = nullptr;
     if (index >= 0 && index < CarCount()) {
         if (auto& car = instantiatedPlayerCars[static_cast<std::size_t>(index)]) {
@@ -224,7 +233,8 @@ void Drav_MainMenuManager::BuyCar() {
     const int index = selectedPlayerCarIndex;
     if (!record || !gateway || !cars || index < 0 || index >= static_cast<int>(cars->playerCars.size()) ||
         index >= static_cast<int>(record->OrtakVeriler.kv.size())) {
-        world().log().error("BuyCar: car " + std::to_string(index) + " is not in the car list or the card list.");
+        world().log().error("BuyCar: car " + std::to_string(index) +
+                            " is not in the car list or the card list.");
         return;
     }
     if (Drav_API::IsOwned(index)) {
@@ -274,8 +284,8 @@ void Drav_MainMenuManager::allCarsMenuAcKapat() {
 }
 
 void Drav_MainMenuManager::OpenMenu(const Panel& panel) {
-    for (const Panel* p : {&mainMenu, &carSelectMenu, &allCarsMenu, &sceneSelectMenu, &selectionMenu, &optionsMenu,
-                           &leaderboardMenu, &loadingMenu})
+    for (const Panel* p : {&mainMenu, &carSelectMenu, &allCarsMenu, &sceneSelectMenu, &selectionMenu,
+                           &optionsMenu, &leaderboardMenu, &loadingMenu})
         SetActive(*p, false);
     SetActive(panel, true);
 }
@@ -289,10 +299,12 @@ void Drav_MainMenuManager::UpdateStatBars() {
     const float t = Clamp01(world().clock().deltaTime() * 3);
     Qelv_CarController* car = nullptr;
     if (selectedPlayerCarIndex >= 0 && selectedPlayerCarIndex < CarCount())
-        if (auto& e = instantiatedPlayerCars[static_cast<std::size_t>(selectedPlayerCarIndex)]; e && e->activeSelf())
+        if (auto& e = instantiatedPlayerCars[static_cast<std::size_t>(selectedPlayerCarIndex)];
+            e && e->activeSelf())
             car = e->get<Qelv_CarController>();
     if (!car) {
-        for (auto* bar : {&engine, &handling, &brake, &engineMax, &handlingMax, &brakeMax}) SetBar(*bar, 0);
+        for (auto* bar : {&engine, &handling, &brake, &engineMax, &handlingMax, &brakeMax})
+            SetBar(*bar, 0);
         return;
     }
     auto* eng = car->Engine();
@@ -306,7 +318,8 @@ void Drav_MainMenuManager::UpdateStatBars() {
     SetBar(speed, diff ? veri1 - Clamp01((diff->finalDriveRatio - 2.8f) / 2.51f) : 0);
     // The Max bars show the car with its upgrade levels; a car without an upgrade manager has
     // none to show.
-    for (auto* bar : {&engineMax, &handlingMax, &brakeMax, &speedMax}) SetBar(*bar, 0);
+    for (auto* bar : {&engineMax, &handlingMax, &brakeMax, &speedMax})
+        SetBar(*bar, 0);
 }
 
 // --- Scenes and modes ---
@@ -320,7 +333,9 @@ void Drav_MainMenuManager::SelectScene(int sceneIndex) {
     world().settings().setInt("SelectedLevelIndex", sceneIndex);
 }
 
-void Drav_MainMenuManager::OpenScene() { OpenScene(Drav_API::GetScene()); }
+void Drav_MainMenuManager::OpenScene() {
+    OpenScene(Drav_API::GetScene());
+}
 
 void Drav_MainMenuManager::OpenScene(int sceneIndex) {
     Drav_API::SetScene(sceneIndex);
@@ -328,9 +343,13 @@ void Drav_MainMenuManager::OpenScene(int sceneIndex) {
     OpenMenu(loadingMenu);
 }
 
-void Drav_MainMenuManager::SelectMode(bool online) { Drav_API::SetMultiplayer(online); }
+void Drav_MainMenuManager::SelectMode(bool online) {
+    Drav_API::SetMultiplayer(online);
+}
 
-void Drav_MainMenuManager::SelectGameType(int gameType) { Drav_API::SetGameType(gameType); }
+void Drav_MainMenuManager::SelectGameType(int gameType) {
+    Drav_API::SetGameType(gameType);
+}
 
 // --- Small operations ---
 
@@ -369,10 +388,13 @@ void Drav_MainMenuManager::engineSoundListenerBtnGizle() {
 }
 
 void Drav_MainMenuManager::AltMenuleriSondur() {
-    for (auto& focus : AltMenuFocus) SetActive(focus, false);
+    for (auto& focus : AltMenuFocus)
+        SetActive(focus, false);
 }
 
-void Drav_MainMenuManager::Quit() { world().quit(); }
+void Drav_MainMenuManager::Quit() {
+    world().quit();
+}
 
 void Drav_MainMenuManager::DeleteLocalPrefs() {
     world().settings().removeAll();
@@ -401,9 +423,15 @@ void Drav_MainMenuManager::AddChest(int kind, int amount) {
     YouGotSomethingCoin(0, 0, amount, kind);
 }
 
-void Drav_MainMenuManager::AddKutu0(int amount) { AddChest(0, amount); }
-void Drav_MainMenuManager::AddKutu1(int amount) { AddChest(1, amount); }
-void Drav_MainMenuManager::AddKutu2(int amount) { AddChest(2, amount); }
+void Drav_MainMenuManager::AddKutu0(int amount) {
+    AddChest(0, amount);
+}
+void Drav_MainMenuManager::AddKutu1(int amount) {
+    AddChest(1, amount);
+}
+void Drav_MainMenuManager::AddKutu2(int amount) {
+    AddChest(2, amount);
+}
 
 void Drav_MainMenuManager::YouGotSomethingCoin(int coins, int gems, int chests, int chestKind) {
     SetActive(youGotSomethingPNL, true);
@@ -415,8 +443,9 @@ void Drav_MainMenuManager::YouGotSomethingCoin(int coins, int gems, int chests, 
         SetActive(youGotGem, true);
     } else if (chests > 0) {
         SetActive(youGotChest, true);
-        const std::array<std::pair<Text*, Panel*>, 3> kinds{
-            {{&youGotChest0Miktar, &youGotChest0}, {&youGotChest1Miktar, &youGotChest1}, {&youGotChest2Miktar, &youGotChest2}}};
+        const std::array<std::pair<Text*, Panel*>, 3> kinds{{{&youGotChest0Miktar, &youGotChest0},
+                                                             {&youGotChest1Miktar, &youGotChest1},
+                                                             {&youGotChest2Miktar, &youGotChest2}}};
         if (chestKind >= 0 && chestKind < 3) {
             SetText(*kinds[static_cast<std::size_t>(chestKind)].first, "+" + std::to_string(chests));
             SetActive(*kinds[static_cast<std::size_t>(chestKind)].second, true);
@@ -425,8 +454,8 @@ void Drav_MainMenuManager::YouGotSomethingCoin(int coins, int gems, int chests, 
 }
 
 void Drav_MainMenuManager::youGotSomethingKapat() {
-    for (const Panel* p :
-         {&youGotSomethingPNL, &youGotCoin, &youGotGem, &youGotChest, &youGotChest0, &youGotChest1, &youGotChest2})
+    for (const Panel* p : {&youGotSomethingPNL, &youGotCoin, &youGotGem, &youGotChest, &youGotChest0,
+                           &youGotChest1, &youGotChest2})
         SetActive(*p, false);
 }
 
@@ -451,23 +480,26 @@ bool Drav_MainMenuManager::Spend(bool gems, int price, std::array<int, 3> steps)
 
 void Drav_MainMenuManager::EksikVarEarnPaneleGit(int missingItem, int step1, int step2, int step3) {
     invokeNolar = {step1, step2, step3};
-    for (auto& marker : eksikUrunler) SetActive(marker, false);
+    for (auto& marker : eksikUrunler)
+        SetActive(marker, false);
     if (missingItem >= 0 && missingItem < static_cast<int>(eksikUrunler.size()))
         SetActive(eksikUrunler[static_cast<std::size_t>(missingItem)], true);
     else
-        world().log().error("EksikVarEarnPaneleGit: no marker for missing item " + std::to_string(missingItem) + ".");
+        world().log().error("EksikVarEarnPaneleGit: no marker for missing item " +
+                            std::to_string(missingItem) + ".");
     SetActive(eksikVarPanel, true);
 }
 
 void Drav_MainMenuManager::siraylaBtnInvoklat() {
     const auto steps = invokeNolar; // an event may open the panel again and store new steps
-    for (int step : steps) BtnInvoker(step);
+    for (int step : steps)
+        BtnInvoker(step);
 }
 
 void Drav_MainMenuManager::BtnInvoker(int step) {
-    const std::array<vl::ActionList*, 10> events{&garageToMenuBack, &customizeReady, &backBodykits, &backColors,
-                                                 &backWheels,       &backUpgrades,   &backDecalZoneSec,
-                                                 &backDecalSec,     &backNeons,      &backSpoilers};
+    const std::array<vl::ActionList*, 10> events{
+        &garageToMenuBack, &customizeReady,   &backBodykits, &backColors, &backWheels,
+        &backUpgrades,     &backDecalZoneSec, &backDecalSec, &backNeons,  &backSpoilers};
     if (step >= 0 && step < static_cast<int>(events.size())) events[static_cast<std::size_t>(step)]->fire();
 }
 
@@ -483,7 +515,8 @@ void Drav_MainMenuManager::ListCrewMembersAndApplications_() {
     if (Qorn_Backend* g = Gateway()) g->ListCrewMembersAndApplications();
 }
 void Drav_MainMenuManager::JoinCrew_() {
-    if (Qorn_Backend* g = Gateway()) g->JoinCrew(enterCrewNameJoin ? enterCrewNameJoin->text() : std::string{});
+    if (Qorn_Backend* g = Gateway())
+        g->JoinCrew(enterCrewNameJoin ? enterCrewNameJoin->text() : std::string{});
 }
 void Drav_MainMenuManager::CreateCrew_() {
     if (Qorn_Backend* g = Gateway())
@@ -506,7 +539,8 @@ void Drav_MainMenuManager::logoYerlestirCreate(int n) {
     if (PlayerInfos* r = Record()) ShowImage(LogoIMGcreate, r->LogoSprt, n, "logoYerlestirCreate", world());
 }
 void Drav_MainMenuManager::frameYerlestirCreate(int n) {
-    if (PlayerInfos* r = Record()) ShowImage(FrameIMGcreate, r->FrameSprt, n, "frameYerlestirCreate", world());
+    if (PlayerInfos* r = Record())
+        ShowImage(FrameIMGcreate, r->FrameSprt, n, "frameYerlestirCreate", world());
 }
 
 namespace {
@@ -529,4 +563,6 @@ void Drav_MainMenuManager::geriFrameCreate() {
     if (PlayerInfos* r = Record()) frameYerlestirCreate(FrameNo = Step(FrameNo, -1, r->FrameSprt.size()));
 }
 
-void Drav_MainMenuManager::CrewPaneliKapat() { crewPaneliKapat.fire(); }
+void Drav_MainMenuManager::CrewPaneliKapat() {
+    crewPaneliKapat.fire();
+}

@@ -35,8 +35,8 @@ public:
     std::string playerName;
     int selectedPlayerCarIndex = 0;
     vl::Ref<vl::Entity> spawnPoint;
-    Panel mainMenu, carSelectMenu, allCarsMenu, sceneSelectMenu, selectionMenu, onlineMenu, creditsMenu, optionsMenu,
-        leaderboardMenu, loadingMenu;
+    Panel mainMenu, carSelectMenu, allCarsMenu, sceneSelectMenu, selectionMenu, onlineMenu, creditsMenu,
+        optionsMenu, leaderboardMenu, loadingMenu;
     Text currencyText, playerNameText, priceText;
     Panel modCarPanel;
     vl::Ref<vl::ui::Slider> engine, handling, brake, speed;

@@ -54,7 +54,8 @@ void Drav_UIPurchasable::AcKapat() {
 void Drav_UIPurchasable::SatinAl() {
     if (!unlocked) {
         // An item without a button belongs to no screen: a short balance opens no panel.
-        Drav_MainMenuManager* hub = drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
+        Drav_MainMenuManager* hub =
+            drav_MainMenuManager ? drav_MainMenuManager.get() : Drav_MainMenuManager::Instance();
         Qorn* q = Qorn::Wyl();
         if (!hub || !q) return;
         const auto& d = q->PI->OrtakVeriler;

@@ -1,8 +1,8 @@
 #include "game/template/ui/Drav_UIPurchasable_ForUpgrades.h"
 
 #include "engine/core/World.h"
-#include "game/baglanti/Qorn.h"
 #include "game/baglanti/PlayerInfos.h"
+#include "game/baglanti/Qorn.h"
 
 #include <charconv>
 
