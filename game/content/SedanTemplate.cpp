@@ -8,7 +8,15 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/content/ContentMeshes.h"
+#include "game/content/EffectTemplates.h"
+#include "game/vehicle/audio/Qelv_Audio.h"
+#include "game/vehicle/damage/Qelv_Damage.h"
+#include "game/vehicle/damage/Qelv_Particles.h"
 #include "game/vehicle/inputs/Qelv_Input.h"
+#include "game/vehicle/lights/Qelv_Light.h"
+#include "game/vehicle/lights/Qelv_Lights.h"
+#include "game/vehicle/others/Qelv_Exhaust.h"
+#include "game/vehicle/others/Qelv_Exhausts.h"
 #include "game/vehicle/others/Qelv_Limiter.h"
 #include "game/vehicle/others/Qelv_Nos.h"
 #include "game/vehicle/others/Qelv_OtherAddons.h"
@@ -86,8 +94,8 @@ Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, fl
     auto& axle = e.add<Qelv_Axle>();
     auto& l = makeWheel(e, models, "WheelCollider_L", front ? "Wheel_FL" : "Wheel_RL", -kHalfTrack, z, tyre,
                         rubber);
-    auto& r = makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre,
-                        rubber);
+    auto& r =
+        makeWheel(e, models, "WheelCollider_R", front ? "Wheel_FR" : "Wheel_RR", kHalfTrack, z, tyre, rubber);
     axle.leftWheelCollider = vl::refTo(&l);
     axle.rightWheelCollider = vl::refTo(&r);
     axle.leftWheelModel = l.wheelModel;
@@ -105,9 +113,83 @@ Qelv_Axle& makeAxle(vl::Entity& holder, vl::Entity& models, const char* name, fl
     }
     return axle;
 }
+// A lamp: a light with a small glowing box of its own material, facing along `facing`.
+void lamp(vl::Entity& lights, const char* name, Qelv_Light::LightType type, vl::Vec3 at, vl::Color color,
+          float intensity, bool backwards) {
+    auto& e = child(lights, name, at);
+    if (backwards) e.transform().setLocalRotation(vl::Quat::euler(0, 180, 0));
+    auto& light = e.add<vl::Light>();
+    light.type = vl::LightType::Spot;
+    light.color = color;
+    light.intensity = 0;
+    light.range = type == Qelv_Light::LightType::Headlight_LowBeam ? 40.0f : 6.0f;
+    light.spotAngle = 70;
+    auto glow = ContentMeshes::Paint(std::string("Sedan Lamp ") + name,
+                                     {color.r * 0.4f, color.g * 0.4f, color.b * 0.4f, 1});
+    auto& shape = child(e, "Lamp");
+    ContentMeshes::Show(shape, ContentMeshes::Boxes("Sedan Lamp", {{{0, 0, 0}, {0.28f, 0.12f, 0.04f}}}),
+                        glow);
+    auto& l = e.add<Qelv_Light>();
+    l.lightType = type;
+    l.intensity = intensity;
+    l.emissiveRenderer = vl::refTo(shape.get<vl::Renderer>());
+    l.emissiveColor = color;
+    e.add<vl::Glare>().intensity = 0;
+}
 } // namespace
 
+void SedanTemplate::AddEffects(vl::Entity& root, vl::Entity& models) {
+    (void)models;
+    auto& audio = child(root, "Qelv_Audio").add<Qelv_Audio>();
+    audio.Reset();
+
+    auto& lightsEntity = child(root, "Qelv_Lights");
+    lightsEntity.add<Qelv_Lights>();
+    using T = Qelv_Light::LightType;
+    const vl::Color white{1, 0.96f, 0.86f, 1}, red{1, 0.05f, 0.03f, 1}, amber{1, 0.55f, 0.05f, 1};
+    const float front = 2.27f, back = -2.27f, y = 0.85f;
+    lamp(lightsEntity, "Headlight_L", T::Headlight_LowBeam, {-0.55f, y, front}, white, 2, false);
+    lamp(lightsEntity, "Headlight_R", T::Headlight_LowBeam, {0.55f, y, front}, white, 2, false);
+    lamp(lightsEntity, "Brakelight_L", T::Brakelight, {-0.6f, y, back}, red, 1, true);
+    lamp(lightsEntity, "Brakelight_R", T::Brakelight, {0.6f, y, back}, red, 1, true);
+    lamp(lightsEntity, "Reverselight", T::Reverselight, {0.25f, y - 0.1f, back}, white, 1, true);
+    lamp(lightsEntity, "Indicator_FL", T::IndicatorLeftLight, {-0.75f, y - 0.1f, front}, amber, 1, false);
+    lamp(lightsEntity, "Indicator_FR", T::IndicatorRightLight, {0.75f, y - 0.1f, front}, amber, 1, false);
+    lamp(lightsEntity, "Indicator_RL", T::IndicatorLeftLight, {-0.75f, y - 0.1f, back}, amber, 1, true);
+    lamp(lightsEntity, "Indicator_RR", T::IndicatorRightLight, {0.75f, y - 0.1f, back}, amber, 1, true);
+
+    auto& damage = child(root, "Qelv_Damage").add<Qelv_Damage>();
+    damage.saveName = "Sedan";
+    auto& particles = child(root, "Qelv_Particles").add<Qelv_Particles>();
+    particles.Reset();
+
+    auto& exhausts = child(root, "Qelv_Exhausts");
+    exhausts.add<Qelv_Exhausts>();
+    auto& pipe = child(exhausts, "Exhaust", {0.5f, 0.35f, back});
+    pipe.transform().setLocalRotation(vl::Quat::euler(0, 180, 0));
+    auto& smoke = pipe.add<vl::Particles>();
+    smoke.startColor = {0.55f, 0.55f, 0.58f, 0.5f};
+    smoke.startLifetime = 1.2f;
+    smoke.coneAngle = 12;
+    smoke.emissionEnabled = false;
+    auto& flameEntity = child(pipe, "Flame");
+    auto& flame = flameEntity.add<vl::Particles>();
+    flame.startColor = {1, 0, 0, 1};
+    flame.startLifetime = 0.1f;
+    flame.startSpeed = 3;
+    flame.startSize = 0.2f;
+    flame.rateOverTime = 60;
+    flame.emissionEnabled = false;
+    auto& flameLight = child(flameEntity, "Flame Light").add<vl::Light>();
+    flameLight.intensity = 0;
+    flameLight.range = 3;
+    auto& exhaust = pipe.add<Qelv_Exhaust>();
+    exhaust.flame = vl::refTo(&flame);
+    exhaust.flameOnCutOff = true;
+}
+
 void SedanTemplate::Register(vl::World& world) {
+    EffectTemplates::Register(world);
     world.templates().add(std::string(path), &SedanTemplate::Build);
 }
 
@@ -187,4 +269,5 @@ void SedanTemplate::Build(vl::Entity& root) {
     auto& addons = child(root, "Qelv_OtherAddons");
     addons.add<Qelv_OtherAddons>();
     child(addons, "Qelv_Nos").add<Qelv_Nos>();
+    AddEffects(root, models);
 }

@@ -12,4 +12,6 @@ public:
     static void Register(vl::World& world);
     // Builds the car's hierarchy under root.
     static void Build(vl::Entity& root);
+    // Its sounds, lamps, damage, contact particles and exhaust.
+    static void AddEffects(vl::Entity& root, vl::Entity& models);
 };

@@ -24,6 +24,8 @@
 #include "game/vehicle/vehicle/Qelv_WheelCollider.h"
 #include "tests/core/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -170,5 +172,18 @@ inline void settingsWithoutPresets() {
     s->overrideBehavior = false;
     Qelv_WorldAsset<Qelv_Settings>::Set(std::move(s));
 }
+
+// A scripted car with the presets off and a ground collider for its contacts, one frame in.
+struct ScriptedCarTest : ::testing::Test {
+    TestWorld t;
+    ScriptedCar car;
+    vl::BoxShape* ground = nullptr;
+    void SetUp() override {
+        settingsWithoutPresets();
+        car = makeScriptedCar(t.world);
+        ground = &t.world.createEntity("Ground").add<vl::BoxShape>();
+        t.tick();
+    }
+};
 
 } // namespace vehicle_test

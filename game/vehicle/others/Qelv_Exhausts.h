@@ -1,8 +1,21 @@
 #pragma once
-// The vehicle's exhaust effects: registers itself in the vehicle's add-on holder.
+// The vehicle's exhausts: registers in the add-on holder and finds the car's exhaust pipes.
 #include "game/vehicle/base/Qelv_Component.h"
 
+#include <vector>
+
+class Qelv_Exhaust;
+
 class Qelv_Exhausts : public Qelv_Component {
+public:
+    // Every exhaust below the vehicle root (inactive included), searched on every call.
+    const std::vector<Qelv_Exhaust*>& Exhaust();
+    // The same search below this holder.
+    std::vector<Qelv_Exhaust*> GetAllExhausts();
+
 protected:
     bool RegisterSlot(Qelv_CarController& root) override;
+
+private:
+    std::vector<Qelv_Exhaust*> _exhausts;
 };

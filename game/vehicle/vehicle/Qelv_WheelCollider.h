@@ -35,6 +35,7 @@ public:
     float bumpForce = 0, oldForce = 0;
     bool drawSkid = true;
     int lastSkidmark = -1;
+    int lastSkidGroundIndex = 0; // ground of this wheel's previous skidmark report
     vl::FrictionCurve forwardFrictionCurve, sidewaysFrictionCurve;
     vl::FrictionCurve forwardFrictionCurve_Def, sidewaysFrictionCurve_Def;
     vl::Ref<vl::Sound> skidAudioSource;
