@@ -1,10 +1,11 @@
 #include "game/content/GameScenes.h"
 
 #include "engine/device/Device.h"
+#include "engine/net/NetObject.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/InitScene.h"
-#include "game/content/SedanTemplate.h"
+#include "game/content/RaceScene.h"
 #include "game/root/AdsManagerMenu.h"
 #include "game/root/ChestAcici.h"
 #include "game/root/ChestManager.h"
@@ -12,14 +13,12 @@
 #include "game/root/FlagManagerMenu.h"
 #include "game/root/MenuPlakaManager.h"
 #include "game/root/MissionsMenu.h"
-#include "game/root/Wyl_PlayerManager.h"
 #include "game/template/Drav_MainMenuCanvas.h"
 #include "game/template/Drav_MainMenuManager.h"
 #include "game/template/Drav_ModHandler.h"
 #include "game/template/Drav_NetplayLobbyManager.h"
 #include "game/template/Drav_OptionsManager.h"
 #include "game/template/Drav_PlayerCars.h"
-#include "game/template/Drav_PlayerManager.h"
 
 #include <functional>
 
@@ -56,35 +55,18 @@ struct Ui {
     }
 };
 
-// Every car of the list is the sedan body under the car's own name, with its player and
-// challenge components.
-void RegisterCarTemplates(vl::World& world) {
-    SedanTemplate::Register(world);
-    auto cars = Drav_PlayerCars::Instance();
-    if (!cars) return;
-    for (const auto& entry : cars->playerCars) {
-        const std::string name = entry.car;
-        world.templates().add("Player Cars/" + name, [name](vl::Entity& root) {
-            SedanTemplate::Build(root);
-            root.add<Drav_PlayerManager>();
-            auto& data = root.add<Wyl_PlayerManager>();
-            data.AracName = name;
-            data.ToplamKacKitVar = 2;
-        });
-    }
-}
-
 } // namespace
 
 void GameScenes::Register(vl::World& world) {
     world.scenes().add(std::string(InitScene::name), InitScene::Build);
     world.scenes().add("Main Menu", BuildMainMenu);
+    world.scenes().add(std::string(RaceScene::name), RaceScene::Build);
+    RaceScene::RegisterContent(world);
     world.scenes().add("Tutorial", BuildTutorial);
 }
 
 void GameScenes::BuildMainMenu(vl::Scene& scene) {
     vl::World& world = scene.world();
-    RegisterCarTemplates(world);
     vl::Entity& spawn = scene.createEntity("SpawnPoint");
 
     vl::Entity& canvas = scene.createEntity("Canvas");
@@ -131,11 +113,10 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
     hub.veri1 = 1;
     ui.button("Play", main, {500, -280}, "Play", [&hub] {
         Drav_API::SetMultiplayer(true);
-        hub.SelectScene(2);
+        hub.SelectScene(Drav_NetplayLobbyManager::raceSceneIndex);
     });
 
     hub.onlineMenu = ui.panel("OnlineMenu", canvas, false);
-    hub.onlineMenu->add<Drav_NetplayLobbyManager>();
     ui.label("Text", *hub.onlineMenu, {0, 0}, "Looking for a room...");
     hub.loadingMenu = ui.panel("LoadingMenu", canvas, false);
     hub.loadingBar = vl::refTo(&ui.at("LoadingBar", *hub.loadingMenu, {0, 0}).add<vl::ui::Slider>());
@@ -269,6 +250,11 @@ void GameScenes::BuildMainMenu(vl::Scene& scene) {
     ui.button("ChangePlate", main, {400, 160}, "Plate (100 gems)", [&plate] { plate.ChangePlate(); });
     scene.createEntity("FlagManagerMenu").add<FlagManagerMenu>();
     (void)daily;
+
+    // The online lobby, on the menu's network view for the kick call.
+    vl::Entity& lobby = scene.createEntity("Drav_NetplayLobbyManager");
+    vl::net::NetObject::attachSceneView(lobby, lobbyViewId);
+    hub.lobby = vl::refTo(&lobby.add<Drav_NetplayLobbyManager>());
 
     hubEntity.setActive(true);
     // A player who has never had quests gets a first set.

@@ -3,11 +3,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/store/Assets.h"
 #include "game/baglanti/PlayerInfos.h"
 #include "game/baglanti/Qorn.h"
 #include "game/baglanti/Qorn_Backend.h"
 #include "game/template/Drav_ModHandler.h"
+#include "game/template/Drav_NetplayLobbyManager.h"
 #include "game/template/Drav_OptionsManager.h"
 #include "game/template/Drav_PlayerCars.h"
 #include "game/template/Drav_PlayerManager.h"
@@ -293,6 +295,13 @@ void Drav_MainMenuManager::OpenMenu(const Panel& panel) {
 void Drav_MainMenuManager::onFrame() {
     UpdateStatBars();
     if (async && !async->done && loadingBar) loadingBar->setValue(async->progress);
+    // P plays online (the lobby logs in and quick-matches), unless it is typed into a field.
+    if (vl::Input::of(world()).keyboard().isDown(vl::Key::P)) {
+        const auto fields = world().findAll<vl::ui::TextField>();
+        if (std::none_of(fields.begin(), fields.end(),
+                         [](const vl::ui::TextField* f) { return f->focused(); }))
+            PlayOnline();
+    }
 }
 
 void Drav_MainMenuManager::UpdateStatBars() {
@@ -326,9 +335,10 @@ void Drav_MainMenuManager::UpdateStatBars() {
 
 void Drav_MainMenuManager::SelectScene(int sceneIndex) {
     Drav_API::SetScene(sceneIndex);
-    if (Drav_API::IsMultiplayer())
+    if (Drav_API::IsMultiplayer()) {
         OpenMenu(onlineMenu);
-    else
+        PlayOnline();
+    } else
         OpenScene();
     world().settings().setInt("SelectedLevelIndex", sceneIndex);
 }
@@ -565,4 +575,17 @@ void Drav_MainMenuManager::geriFrameCreate() {
 
 void Drav_MainMenuManager::CrewPaneliKapat() {
     crewPaneliKapat.fire();
+}
+
+void Drav_MainMenuManager::ShowWornSticker(int location, int decalIndex) {
+    if (location < 0) return;
+    const auto at = static_cast<std::size_t>(location);
+    if (at < GiyilmisStickerIMG.size())
+        if (auto* image = GiyilmisStickerIMG[at].get()) image->entity().setActive(decalIndex != -1);
+    if (at < stickerEkleTxt.size())
+        if (auto* label = stickerEkleTxt[at].get()) label->entity().setActive(decalIndex == -1);
+}
+
+void Drav_MainMenuManager::PlayOnline() {
+    if (auto* l = lobby.get()) l->LoginButton();
 }

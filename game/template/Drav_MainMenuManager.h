@@ -4,7 +4,8 @@
 // menu panels, opens the gameplay scene with a loading bar and keeps the coin, gem, cup, name
 // and user-id labels current. It also owns the reward popup and the grant operations that
 // quests, ad rewards, milestones and the crew store use, the missing-item panel with its
-// back-navigation steps, and the pass-throughs of the crew and leaderboard buttons.
+// back-navigation steps, the pass-throughs of the crew and leaderboard buttons, the garage's
+// sticker row, and the play button's way into the online lobby.
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -23,6 +24,7 @@ struct SceneLoad;
 }
 class Drav_PlayerManager;
 class Drav_OptionsManager;
+class Drav_NetplayLobbyManager;
 
 class Drav_MainMenuManager : public vl::Component {
 public:
@@ -45,6 +47,8 @@ public:
     vl::Ref<vl::ui::Slider> loadingBar;
     bool headlightsEnabled = true;
     vl::Ref<MissionsMenu> missionsMenu;
+    // The online panel's lobby: logs in and quick-matches into a race.
+    vl::Ref<Drav_NetplayLobbyManager> lobby;
     float veri1 = 1;
     vl::Ref<vl::ui::Button> selectCarBtn, buyCarBtn;
     int engineSoundIndex = 0; // the sound set of the engine-sound preview, by car index
@@ -110,6 +114,16 @@ public:
     void OpenScene(int sceneIndex);
     void SelectMode(bool online);
     void SelectGameType(int gameType);
+    // The play button's online path: the lobby logs in and quick-matches into a race.
+    void PlayOnline();
+
+    // --- The garage's sticker row ---
+    // Per location (0 front, 1 back, 2 left, 3 right) the image of the worn sticker and the
+    // "add sticker" label shown when none is worn.
+    std::vector<vl::Ref<vl::ui::Image>> GiyilmisStickerIMG;
+    std::vector<vl::Ref<vl::ui::Label>> stickerEkleTxt;
+    // Shows the worn sticker of a location (index into the car's decals), or the add label for -1.
+    void ShowWornSticker(int location, int decalIndex);
 
     void ArabayiSaveleVeGonder();
     void SetPlayerName(const std::string& text);
