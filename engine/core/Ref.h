@@ -2,8 +2,11 @@
 // Weak handles to entities and components. The game keeps many references to objects that
 // may be destroyed; a Ref reads empty (null, false) once its target is gone.
 #include <memory>
+#include <type_traits>
 
 namespace vl {
+class Component;
+class Entity;
 
 template <class T> class Ref {
 public:
@@ -15,7 +18,7 @@ public:
 
     T* get() const {
         auto p = ptr_.lock();
-        if (!p || !p->isAlive()) return nullptr;
+        if (!p || !alive(*p)) return nullptr;
         return p.get();
     }
     T* operator->() const { return get(); }
@@ -32,6 +35,19 @@ public:
     void reset() { ptr_.reset(); }
 
 private:
+    // The object's own liveness, read through its base class: a component type may declare an
+    // isAlive of its own with another meaning, and must not make a live handle read empty.
+    template <class Base> static bool aliveAs(const T& object) {
+        return static_cast<const Base&>(object).isAlive();
+    }
+    static bool alive(const T& object) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return aliveAs<Component>(object);
+        else if constexpr (std::is_base_of_v<Entity, T>)
+            return aliveAs<Entity>(object);
+        else
+            return object.isAlive();
+    }
     std::weak_ptr<T> ptr_;
 };
 
