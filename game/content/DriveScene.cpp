@@ -37,13 +37,16 @@ void present(vl::Scene& scene, vl::Entity* car, Qelv_Camera& rig) {
     auto& world = scene.world();
     auto& root = world.createEntity("Scene Presentation");
     auto& weather = root.add<OrlekWeatherDayNight>();
-    if (auto* sun = world.findByName("Sun")) weather.sun = vl::refTo(sun->get<vl::Light>());
+    for (auto* light : scene.findAll<vl::Light>(true))
+        if (light->type == vl::LightType::Directional && light->entity().name() == "Sun")
+            weather.sun = vl::refTo(light);
     weather.EnableShadows();
     auto& sky = root.add<SkyBoxAndRefProbe>();
     const struct {
         const char* name;
         vl::Color colour;
-    } skies[] = {{"Sky Day", {0.53f, 0.72f, 0.92f, 1}}, {"Sky Dusk", {0.85f, 0.55f, 0.4f, 1}},
+    } skies[] = {{"Sky Day", {0.53f, 0.72f, 0.92f, 1}},
+                 {"Sky Dusk", {0.85f, 0.55f, 0.4f, 1}},
                  {"Sky Night", {0.06f, 0.08f, 0.16f, 1}}};
     for (const auto& s : skies)
         sky.skyboxMaterials.push_back(ContentMeshes::Paint(s.name, s.colour));
@@ -59,7 +62,8 @@ void present(vl::Scene& scene, vl::Entity* car, Qelv_Camera& rig) {
     auto& slider = chase.add<LightSlider>();
     for (int i = 0; i < 6; ++i)
         slider.lights.push_back(
-            lamp(world, chase, "Chase Lamp", {0, 0, 6.0f * static_cast<float>(i)}, {1, 0.85f, 0.3f, 1}).ref());
+            lamp(world, chase, "Chase Lamp", {0, 0, 6.0f * static_cast<float>(i)}, {1, 0.85f, 0.3f, 1})
+                .ref());
     auto& post = world.createEntity("Siren Post");
     post.transform().setPosition({start.x + 6, 2.2f, start.z + 20});
     auto& siren = post.add<PoliceSiren>();

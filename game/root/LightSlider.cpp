@@ -2,7 +2,9 @@
 
 #include "engine/core/Entity.h"
 
-void LightSlider::onEnabled() { loop_ = startRoutine(Loop()); }
+void LightSlider::onEnabled() {
+    loop_ = startRoutine(Loop());
+}
 
 void LightSlider::onDisabled() {
     if (loop_) stopRoutine(loop_);

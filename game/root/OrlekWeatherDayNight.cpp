@@ -10,4 +10,6 @@ void OrlekWeatherDayNight::DisableShadows() {
     if (auto* s = sun.get()) s->shadows = vl::LightShadows::None;
 }
 
-void OrlekWeatherDayNight::durumSorgula(const std::string& season) { world().log().message(season); }
+void OrlekWeatherDayNight::durumSorgula(const std::string& season) {
+    world().log().message(season);
+}

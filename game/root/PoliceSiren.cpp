@@ -8,7 +8,9 @@ void show(vl::Ref<vl::Entity>& lamp, bool on) {
 }
 } // namespace
 
-void PoliceSiren::onEnabled() { loop_ = startRoutine(Loop()); }
+void PoliceSiren::onEnabled() {
+    loop_ = startRoutine(Loop());
+}
 
 void PoliceSiren::onDisabled() {
     if (loop_) stopRoutine(loop_);

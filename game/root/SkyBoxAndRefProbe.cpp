@@ -5,7 +5,9 @@
 
 namespace {
 // (direction + n + index) mod n, kept in 0..n-1 for any direction.
-int step(int index, int direction, int n) { return ((direction + n + index) % n + n) % n; }
+int step(int index, int direction, int n) {
+    return ((direction + n + index) % n + n) % n;
+}
 } // namespace
 
 void SkyBoxAndRefProbe::topluIleri() {

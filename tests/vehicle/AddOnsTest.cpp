@@ -46,7 +46,9 @@ struct Car {
     Qelv_WheelCollider& frontLeft() { return *car->FrontAxle()->leftWheelCollider.get(); }
 };
 
-float angleBetween(Quat a, Quat b) { return vl::angle(a * Vec3::forward(), b * Vec3::forward()) + vl::angle(a * Vec3::up(), b * Vec3::up()); }
+float angleBetween(Quat a, Quat b) {
+    return vl::angle(a * Vec3::forward(), b * Vec3::forward()) + vl::angle(a * Vec3::up(), b * Vec3::up());
+}
 } // namespace
 
 TEST(EffectsAddOns, BodyTiltRollsWithTheMeanSidewaysSlipWithinItsLimit) {
@@ -69,7 +71,9 @@ TEST(EffectsAddOns, BodyTiltRollsWithTheMeanSidewaysSlipWithinItsLimit) {
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->entity().name(), "Qelv_BodyTilt_Anchor");
     EXPECT_EQ(tilt.Anchor(), anchor);
-    EXPECT_NEAR((anchor->transform().position() - c.car->AeroDynamics()->COM()->transform().position()).length(), 0, 1e-4f);
+    EXPECT_NEAR(
+        (anchor->transform().position() - c.car->AeroDynamics()->COM()->transform().position()).length(), 0,
+        1e-4f);
     tilt.currentAngle = {2, 0};
     tilt.VehicleFrame();
     const Quat target = Quat::euler(0, 0, 2);
@@ -145,11 +149,13 @@ TEST(EffectsAddOns, ACaliperFollowsSteeringButNotSpinAndOneWithoutWheelIsDisable
     c.t.frames(40);
     auto* physics = wheel.WheelCollider();
     ASSERT_GT(std::fabs(physics->steerAngle()), 1);
-    const Vec3 expected = wheel.wheelModel->transform().position() +
-                          pivot->transform().parent()->rotation() * Vec3::up() * (physics->suspensionDistance() * 0.5f);
+    const Vec3 expected =
+        wheel.wheelModel->transform().position() +
+        pivot->transform().parent()->rotation() * Vec3::up() * (physics->suspensionDistance() * 0.5f);
     EXPECT_NEAR((pivot->transform().position() - expected).length(), 0, 1e-3f);
     const float side = wheel.transform().localPosition().x < 0 ? -1.0f : 1.0f;
-    const Quat want = caliper.defLocalRotation * Quat::euler(side * wheel.caster, physics->steerAngle(), side * wheel.camber);
+    const Quat want = caliper.defLocalRotation *
+                      Quat::euler(side * wheel.caster, physics->steerAngle(), side * wheel.camber);
     EXPECT_LT(angleBetween(pivot->transform().localRotation(), want), 1e-2f) << "steered, not spun";
 }
 
@@ -221,7 +227,8 @@ TEST(EffectsAddOns, DashboardSteeringWheelDialsAndInteriorLights) {
     EXPECT_LT(angleBetween(wheel.transform().localRotation(), target), 0.5f);
     *c.inputs = Qelv_Inputs(0, 0, 0, 0, 0, 0, 0, 0);
     c.t.frames(100);
-    EXPECT_LT(angleBetween(wheel.transform().localRotation(), Quat::identity()), 0.5f) << "back to rest, no drift";
+    EXPECT_LT(angleBetween(wheel.transform().localRotation(), Quat::identity()), 0.5f)
+        << "back to rest, no drift";
     EXPECT_EQ(dash.orgSteeringWheelRot, Quat::identity());
 
     const float rpm = c.car->engineRPM;

@@ -29,7 +29,8 @@ Qelv_BodyTilt_Anchor* Qelv_BodyTilt::Anchor() {
     }
     auto* anchor = _anchor.get();
     if (auto* root = CarController(); root && root->AeroDynamics())
-        if (auto* com = root->AeroDynamics()->COM()) anchor->transform().setPosition(com->transform().position());
+        if (auto* com = root->AeroDynamics()->COM())
+            anchor->transform().setPosition(com->transform().position());
     return anchor;
 }
 

@@ -23,9 +23,15 @@ template <class T> bool removeFrom(std::vector<vl::Ref<T>>& list, T& item) {
 }
 } // namespace
 
-bool Qelv_BodyTilt_Anchor::AddTarget(vl::Entity& target) { return addOnce(targetTransforms, target); }
-bool Qelv_BodyTilt_Anchor::RemoveTarget(vl::Entity& target) { return removeFrom(targetTransforms, target); }
-bool Qelv_BodyTilt_Anchor::AddComponentTarget(Qelv_Component& target) { return addOnce(targetComponents, target); }
+bool Qelv_BodyTilt_Anchor::AddTarget(vl::Entity& target) {
+    return addOnce(targetTransforms, target);
+}
+bool Qelv_BodyTilt_Anchor::RemoveTarget(vl::Entity& target) {
+    return removeFrom(targetTransforms, target);
+}
+bool Qelv_BodyTilt_Anchor::AddComponentTarget(Qelv_Component& target) {
+    return addOnce(targetComponents, target);
+}
 bool Qelv_BodyTilt_Anchor::RemoveComponentTarget(Qelv_Component& target) {
     return removeFrom(targetComponents, target);
 }

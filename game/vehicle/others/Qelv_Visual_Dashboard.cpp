@@ -35,13 +35,18 @@ void Qelv_Visual_Dashboard::SteeringWheel() {
     const float angle = root->steerAngle * steeringAngleMultiplier;
     vl::Quat target = vl::Quat::identity();
     switch (steeringWheelRotateAround) {
-    case SteeringWheelRotateAround::XAxis: target = orgSteeringWheelRot * vl::Quat::angleAxis(angle, -vl::Vec3::right()); break;
-    case SteeringWheelRotateAround::YAxis: target = orgSteeringWheelRot * vl::Quat::angleAxis(angle, -vl::Vec3::up()); break;
+    case SteeringWheelRotateAround::XAxis:
+        target = orgSteeringWheelRot * vl::Quat::angleAxis(angle, -vl::Vec3::right());
+        break;
+    case SteeringWheelRotateAround::YAxis:
+        target = orgSteeringWheelRot * vl::Quat::angleAxis(angle, -vl::Vec3::up());
+        break;
     case SteeringWheelRotateAround::ZAxis:
         target = orgSteeringWheelRot * vl::Quat::angleAxis(angle, -vl::Vec3::forward());
         break;
     }
-    t.setLocalRotation(vl::slerp(t.localRotation(), target, world().clock().deltaTime() * steeringAngleSmoother * 3));
+    t.setLocalRotation(
+        vl::slerp(t.localRotation(), target, world().clock().deltaTime() * steeringAngleSmoother * 3));
 }
 
 void Qelv_Visual_Dashboard::RPMDial::Update(float value) {

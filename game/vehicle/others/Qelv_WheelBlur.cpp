@@ -1,8 +1,8 @@
 #include "game/vehicle/others/Qelv_WheelBlur.h"
 
 #include "engine/core/World.h"
-#include "engine/physics/Wheel.h"
 #include "engine/math/Scalar.h"
+#include "engine/physics/Wheel.h"
 #include "game/vehicle/base/Qelv_GetBounds.h"
 #include "game/vehicle/others/Qelv_OtherAddons.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
@@ -67,8 +67,8 @@ void Qelv_WheelBlur::Place(Wheel& record, vl::Vec3 at) {
     vl::Transform* parent = renderer->transform().parent();
     if (!parent) return;
     const float steer = wheel->WheelCollider() ? wheel->WheelCollider()->steerAngle() : 0;
-    parent->setPositionAndRotation(
-        at, root->transform().rotation() * vl::Quat::euler(record.wheelRPM * rotationSpeed, steer, 0));
+    parent->setPositionAndRotation(at, root->transform().rotation() *
+                                           vl::Quat::euler(record.wheelRPM * rotationSpeed, steer, 0));
     const vl::Vec3 forward = root->transform().forward();
     if (parent->localPosition().x > 0) {
         parent->setLocalPosition(parent->localPosition() + offset);
@@ -92,7 +92,8 @@ void Qelv_WheelBlur::VehicleFrame() {
         auto* model = wheel->wheelModel.get();
         const float rpm = wheel->WheelCollider() ? wheel->WheelCollider()->rpm() : 0;
         record.wheelRPM += dt * rpm * 6 / 5;
-        blurIntensity[i] = vl::math::lerp(blurIntensity[i], std::fabs(rpm / 2000), vl::math::clamp01(dt * smoothness));
+        blurIntensity[i] =
+            vl::math::lerp(blurIntensity[i], std::fabs(rpm / 2000), vl::math::clamp01(dt * smoothness));
         renderer->material()->setFloat(blurProperty, blurIntensity[i]);
         Place(record, model ? model->transform().position() : wheel->transform().position());
     }
