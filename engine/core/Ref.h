@@ -1,6 +1,12 @@
 #pragma once
 // Weak handles to entities and components. The game keeps many references to objects that
 // may be destroyed; a Ref reads empty (null, false) once its target is gone.
+//
+// A Ref keeps the target's address beside the weak pointer: reading it checks that the
+// target's control block still counts an owner (a plain load) instead of locking the weak
+// pointer (two atomic updates), which matters where parts read each other many times a step.
+// Objects and their Refs belong to the world's main thread, so nothing frees the target
+// between that check and the use.
 #include <memory>
 #include <type_traits>
 
@@ -12,14 +18,21 @@ template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    explicit Ref(const std::shared_ptr<T>& p) : ptr_(p) {}
+    explicit Ref(const std::shared_ptr<T>& p) : ptr_(p), raw_(p.get()) {}
+    // The address is converted only while the target lives (a cast through a virtual base
+    // would read the object).
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+    Ref(const Ref<U>& other) : ptr_(other.weak()), raw_(other.get()) {}
 
     T* get() const {
+<<<<<<< HEAD
         auto p = ptr_.lock();
         if (!p || !alive(*p)) return nullptr;
         return p.get();
+=======
+        if (!raw_ || ptr_.expired() || !raw_->isAlive()) return nullptr;
+        return raw_;
+>>>>>>> main
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -32,7 +45,10 @@ public:
                !std::weak_ptr<T>{}.owner_before(ptr_);
     }
     const std::weak_ptr<T>& weak() const { return ptr_; }
-    void reset() { ptr_.reset(); }
+    void reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
 
 private:
     // The object's own liveness, read through its base class: a component type may declare an
@@ -49,6 +65,7 @@ private:
             return object.isAlive();
     }
     std::weak_ptr<T> ptr_;
+    T* raw_ = nullptr;
 };
 
 template <class T> Ref<T> refTo(T* object) {

@@ -212,18 +212,21 @@ struct PhysicsWorld::Impl {
         float load = 0;           // N, this sub-step's suspension force (bump and end stop included)
         float distanceRate = 0;   // m/s, > 0 while the mount rises from the ground
         float penetration = 0;    // m the tyre reached into the ground past full compression
+        float inertia = 0;        // kg·m², the wheel's spin inertia (fixed for the step)
         btVector3 point{0, 0, 0}; // ray hit
         btVector3 normal{0, 1, 0};
-        btVector3 bottom{0, 0, 0}; // the tyre's lowest point at the current extension
-        btVector3 app{0, 0, 0};    // where the wheel's forces act on the body
+        btVector3 bottom{0, 0, 0};         // the tyre's lowest point at the current extension
+        btVector3 app{0, 0, 0};            // where the wheel's forces act on the body
+        btVector3 bottomVelocity{0, 0, 0}; // at `bottom` from the sub-step's snapshot, ground's removed
         detail::ColliderState* ground = nullptr;
         WheelHit hit;
         // This sub-step's tyre impulse, from the body's velocity at the sub-step's start.
         btVector3 forwardDir{0, 0, 1}, sideDir{1, 0, 0};
-        float jx = 0, jy = 0;              // along forwardDir and sideDir, N·s
-        float treadSlip = 0, sideSlip = 0; // u − vf and vs, m/s
-        float forwardSpeed = 0;            // vf, m/s
-        btVector3 groundImpulse{0, 0, 0};  // what the wheel pushes back on a dynamic ground body
+        float jx = 0, jy = 0;                    // along forwardDir and sideDir, N·s
+        float treadSlip = 0, sideSlip = 0;       // u − vf and vs, m/s
+        float forwardSpeed = 0;                  // vf, m/s
+        float forwardSlip = 0, sidewaysSlip = 0; // as WheelHit reports them (the last sub-step's)
+        btVector3 groundImpulse{0, 0, 0};        // what the wheel pushes back on a dynamic ground body
     };
     std::vector<WheelWork> wheelScratch;
 

@@ -180,9 +180,11 @@ void RigidBody::movePose(Vec3 p, Quat q) {
 }
 
 void RigidBody::record(AppliedForce::Kind kind, PushMode mode, AppliedForce::Frame frame, Vec3 value,
-                       Vec3 world, bool atPoint, Vec3 point) {
+                       Vec3 world, const Vec3* point) {
     if (!recordForces_) return;
-    pendingRecord_.push_back({kind, mode, frame, value, world, atPoint, point});
+    // The centre of mass is worked out only for a recording.
+    pendingRecord_.push_back(
+        {kind, mode, frame, value, world, point != nullptr, point ? *point : worldCenterOfMass()});
 }
 
 void RigidBody::queueLinear(Vec3 f, PushMode mode) {
@@ -226,20 +228,18 @@ void RigidBody::queueAngular(Vec3 t, PushMode mode) {
 }
 
 void RigidBody::addForce(Vec3 force, PushMode mode) {
-    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, false,
-           worldCenterOfMass());
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, nullptr);
     queueLinear(force, mode);
 }
 
 void RigidBody::addRelativeForce(Vec3 localForce, PushMode mode) {
     const Vec3 world = rotation() * localForce;
-    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::Body, localForce, world, false,
-           worldCenterOfMass());
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::Body, localForce, world, nullptr);
     queueLinear(world, mode);
 }
 
 void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, PushMode mode) {
-    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, true, worldPoint);
+    record(AppliedForce::Kind::Force, mode, AppliedForce::Frame::World, force, force, &worldPoint);
     // A mass-independent push at a point is the force (or impulse) that gives the whole body
     // that acceleration (or velocity change); its torque then goes through the inertia.
     Vec3 f = force;
@@ -250,15 +250,13 @@ void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, PushMode mode) {
 }
 
 void RigidBody::addTorque(Vec3 torque, PushMode mode) {
-    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, false,
-           worldCenterOfMass());
+    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::World, torque, torque, nullptr);
     queueAngular(torque, mode);
 }
 
 void RigidBody::addRelativeTorque(Vec3 localTorque, PushMode mode) {
     const Vec3 world = rotation() * localTorque;
-    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::Body, localTorque, world, false,
-           worldCenterOfMass());
+    record(AppliedForce::Kind::Torque, mode, AppliedForce::Frame::Body, localTorque, world, nullptr);
     queueAngular(world, mode);
 }
 

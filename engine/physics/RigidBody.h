@@ -150,8 +150,9 @@ private:
         Vec3 torque, angAccel, angImpulse, angDv; // angular, world
         bool any = false;
     };
+    // `point`: the world point of a push at a point; null for one at the centre of mass.
     void record(AppliedForce::Kind kind, PushMode mode, AppliedForce::Frame frame, Vec3 value, Vec3 world,
-                bool atPoint, Vec3 point);
+                const Vec3* point);
     void queueLinear(Vec3 worldForce, PushMode mode);
     void queueAngular(Vec3 worldTorque, PushMode mode);
     void touched(); // wakes the body and tells the world

@@ -103,17 +103,13 @@ void Wheel::setVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAb
 }
 
 void Wheel::worldPose(Vec3& position, Quat& rotation) const {
-    const Transform& t = transform();
-    const float e = extensionSet_ ? extension_ : setup_.suspensionDistance;
-    position = t.position() - t.up() * e;
-    rotation = t.rotation() * Quat::angleAxis(in_.steerAngle, Vec3::up());
+    position = worldCenter();
+    rotation = transform().rotation() * Quat::angleAxis(in_.steerAngle, Vec3::up());
 }
 
 Vec3 Wheel::worldCenter() const {
-    Vec3 p;
-    Quat q;
-    worldPose(p, q);
-    return p;
+    const Transform& t = transform();
+    return t.position() - t.up() * (extensionSet_ ? extension_ : setup_.suspensionDistance);
 }
 
 Bounds Wheel::bounds() const {

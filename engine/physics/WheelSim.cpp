@@ -70,9 +70,8 @@ float spinInertia(const Wheel& w) {
 
 // The wheel's spin after one sub-step of length h: motor, the tyre's reaction to the impulse
 // `tyreImpulse` (N·s along its forward axis), damping, then the brake, which never reverses it.
-float spinAfter(const Wheel& w, float spin, float tyreImpulse, float h) {
+float spinAfter(const Wheel& w, float inertia, float spin, float tyreImpulse, float h) {
     const WheelInputs& in = w.inputs();
-    const float inertia = spinInertia(w);
     spin += (in.motorTorque * h - tyreImpulse * w.radius()) / inertia;
     spin /= 1.0f + in.wheelDampingRate * h / inertia;
     const float brake = in.brakeTorque * h / inertia;
@@ -105,25 +104,25 @@ btVector3 suspensionImpulse(WheelWork& k, const BodyResponse& body, const btVect
     k.penetration = std::max(k.penetration, -raw);
     k.bottom = toBt(k.mount) - up * (k.extension + setup.radius);
     k.app = k.bottom + up * setup.forceAppPointDistance;
-    const btVector3 vrel = contactVelocity(k, body, v0, w0, k.bottom);
+    k.bottomVelocity = contactVelocity(k, body, v0, w0, k.bottom);
     const float cosUp = std::max(up.dot(k.normal), 0.1f);
-    k.distanceRate = vrel.dot(k.normal) / cosUp;
+    k.distanceRate = k.bottomVelocity.dot(k.normal) / cosUp;
     const SuspensionSpring& sp = setup.spring;
     const float spring = sp.spring * (sp.targetPosition * setup.suspensionDistance - k.extension);
     k.load = std::max(spring - sp.damper * k.distanceRate + bumpStopForce(setup.bumpStop, k.extension), 0.0f);
     return k.normal * (k.load * h);
 }
 
-// One grounded wheel's tyre impulse for one sub-step from its slips against the snapshot (v0,
-// w0), never more than what would stop that slip on its own; fills the wheel's hit.
-void tyreImpulse(WheelWork& k, const BodyResponse& body, const btVector3& v0, const btVector3& w0, float h,
-                 int groundedWheels) {
+// One grounded wheel's tyre impulse for one sub-step from its slips against the sub-step's
+// snapshot (the contact velocity its suspension measured), never more than what would stop
+// that slip on its own.
+void tyreImpulse(WheelWork& k, const BodyResponse& body, float h, int groundedWheels) {
     const Wheel& wheel = *k.wheel;
     const WheelInputs& in = wheel.inputs();
     const float radius = wheel.radius();
-    const float inertia = spinInertia(wheel);
+    const float inertia = k.inertia;
     const btVector3& nrm = k.normal;
-    const btVector3 vrel = contactVelocity(k, body, v0, w0, k.bottom);
+    const btVector3& vrel = k.bottomVelocity;
     btVector3 f = toBt(k.forward);
     f = (f - nrm * f.dot(nrm));
     if (f.length2() < 1e-8f) f = nrm.cross(toBt(wheel.transform().right()));
@@ -163,16 +162,21 @@ void tyreImpulse(WheelWork& k, const BodyResponse& body, const btVector3& v0, co
     k.treadSlip = u - vf;
     k.sideSlip = vs;
     k.forwardSpeed = vf;
+    k.forwardSlip = fwdSlip;
+    k.sidewaysSlip = sideSlip;
+}
 
+// The ground hit a wheel reports: the ray's contact with the last sub-step's slips and load.
+void fillHit(WheelWork& k) {
     WheelHit& hit = k.hit;
     hit.point = fromBt(k.point);
-    hit.normal = fromBt(nrm);
-    hit.forwardDir = fromBt(f);
-    hit.sidewaysDir = fromBt(side);
+    hit.normal = fromBt(k.normal);
+    hit.forwardDir = fromBt(k.forwardDir);
+    hit.sidewaysDir = fromBt(k.sideDir);
     hit.collider = k.ground ? k.ground->collider : nullptr;
     hit.material = k.ground ? k.ground->collider->sharedMaterial() : nullptr;
-    hit.forwardSlip = fwdSlip;
-    hit.sidewaysSlip = sideSlip;
+    hit.forwardSlip = k.forwardSlip;
+    hit.sidewaysSlip = k.sidewaysSlip;
     hit.force = k.load;
 }
 
@@ -186,7 +190,7 @@ float commonTyreScale(const std::vector<WheelWork>& wheels, const BodyResponse& 
         if (!k.active || !k.grounded) continue;
         const float r = k.wheel->radius();
         const btVector3 dvAt = tyreDv + tyreDw.cross(k.bottom - body.com);
-        const float treadChange = -dvAt.dot(k.forwardDir) - k.jx * r * r / spinInertia(*k.wheel);
+        const float treadChange = -dvAt.dot(k.forwardDir) - k.jx * r * r / k.inertia;
         const float fwdTolerance =
             slipTolerance * std::max({std::fabs(k.spin * r), std::fabs(k.forwardSpeed), minSlipSpeed});
         const float sideTolerance = slipTolerance * std::max(std::fabs(k.forwardSpeed), minSlipSpeed);
@@ -334,6 +338,7 @@ VehicleSubsteps PhysicsWorld::Impl::castWheels(detail::BodyState& b) {
         k.up = q * Vec3::up();
         k.forward = q * (Quat::angleAxis(wheel.steerAngle(), Vec3::up()) * Vec3::forward());
         k.spin = wheel.angularSpeed();
+        k.inertia = spinInertia(wheel);
         const float reach = setup.suspensionDistance + setup.radius;
         RaySpec spec;
         spec.layers = cfg().collisionMask(wheel.entity().layer());
@@ -392,7 +397,7 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
         btVector3 tyreDv(0, 0, 0), tyreDw(0, 0, 0);
         for (auto& k : wheelScratch) {
             if (!k.active || !k.grounded) continue;
-            tyreImpulse(k, body, v0, w0, h, grounded);
+            tyreImpulse(k, body, h, grounded);
             const btVector3 impulse = k.forwardDir * k.jx + k.sideDir * k.jy;
             tyreDv += body.linear(impulse);
             tyreDw += body.angular(k.app, impulse);
@@ -410,7 +415,7 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
                 btRigidBody& grb = *k.ground->body->rb;
                 grb.applyImpulse(impulse, k.app - grb.getCenterOfMassPosition());
             }
-            k.spin = spinAfter(*k.wheel, k.spin, k.jx, h);
+            k.spin = spinAfter(*k.wheel, k.inertia, k.spin, k.jx, h);
         }
         // The solver adds the gravity of the whole step afterwards: the hold stops what the body
         // will have by the sub-step's end.
@@ -423,7 +428,10 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
     for (auto& k : wheelScratch) {
         if (!k.active) continue;
         Wheel& wheel = *k.wheel;
-        if (!k.grounded) k.extension = wheel.suspensionDistance();
+        if (k.grounded)
+            fillHit(k);
+        else
+            k.extension = wheel.suspensionDistance();
         wheel.setReadouts(k.spin, k.grounded, k.hit, k.extension, k.penetration);
     }
     rb.setLinearVelocity(v);

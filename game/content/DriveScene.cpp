@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "game/content/ContentMeshes.h"
 #include "game/content/FlatTestScene.h"
+#include "game/content/VehicleHud.h"
 #include "game/root/FollowPlayer.h"
 #include "game/root/LightSlider.h"
 #include "game/root/OrlekWeatherDayNight.h"
@@ -85,6 +86,7 @@ void build(vl::Scene& scene) {
     if (car) rig.transform().setPosition(car->transform().position() + FlatTestScene::cameraOffset);
     if (auto* eye = car ? car->childNamed("Main Camera") : nullptr) eye->setParent(&rig, false);
     auto& camera = rig.add<Qelv_Camera>();
+    VehicleHud::Build(world);
     present(scene, car, camera);
 }
 } // namespace

@@ -75,9 +75,9 @@ TEST_F(Record, SavesChangeTheRecordOrLocalKeyThenWriteTheirPath) {
     g().ChestVerisiniDegistir(2, 2);
     EXPECT_EQ(lastWrite("QuillmarkOrtak/Chest/LegendChest"), dbValueToJson(DbValue(2)));
 
-    g().ArabaVerisiniKaydet("Civic", 1);
-    EXPECT_EQ(local().getInt("CivicOwned"), 1);
-    EXPECT_EQ(lastWrite("QuillmarkOrtak/Car/Civic/CivicOwned"), dbValueToJson(DbValue(1)));
+    g().ArabaVerisiniKaydet("Lumen", 1);
+    EXPECT_EQ(local().getInt("LumenOwned"), 1);
+    EXPECT_EQ(lastWrite("QuillmarkOrtak/Car/Lumen/LumenOwned"), dbValueToJson(DbValue(1)));
     g().SetFloatOtherScripts("Sensitivity", 0.5f);
     EXPECT_EQ(lastWrite("Vorlane/Sensitivity"), dbValueToJson(DbValue(0.5)));
 }

@@ -24,6 +24,8 @@
 #include "game/vehicle/vehicle/Qelv_WheelCollider.h"
 #include "tests/core/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -38,6 +40,7 @@ struct TestWorld : vl::test::TestWorld {
 };
 
 struct ScriptedCar {
+    std::string path; // the template, for building another copy
     Qelv_CarController* root = nullptr;
     vl::RigidBody* body = nullptr;
     Qelv_Engine* engine = nullptr;
@@ -139,6 +142,7 @@ inline ScriptedCar makeScriptedCar(vl::World& world, CarOptions options = {},
     });
     auto* e = world.instantiate(path, vl::Vec3{}, vl::Quat::identity());
     ScriptedCar car;
+    car.path = path;
     car.root = e->get<Qelv_CarController>();
     car.body = e->get<vl::RigidBody>();
     car.engine = car.root->Engine();
@@ -170,5 +174,18 @@ inline void settingsWithoutPresets() {
     s->overrideBehavior = false;
     Qelv_WorldAsset<Qelv_Settings>::Set(std::move(s));
 }
+
+// A scripted car with the presets off and a ground collider for its contacts, one frame in.
+struct ScriptedCarTest : ::testing::Test {
+    TestWorld t;
+    ScriptedCar car;
+    vl::BoxShape* ground = nullptr;
+    void SetUp() override {
+        settingsWithoutPresets();
+        car = makeScriptedCar(t.world);
+        ground = &t.world.createEntity("Ground").add<vl::BoxShape>();
+        t.tick();
+    }
+};
 
 } // namespace vehicle_test

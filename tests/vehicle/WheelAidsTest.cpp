@@ -12,16 +12,7 @@
 using namespace vehicle_test;
 
 namespace {
-struct WheelTest : ::testing::Test {
-    TestWorld t;
-    ScriptedCar car;
-    vl::BoxShape* ground = nullptr;
-    void SetUp() override {
-        settingsWithoutPresets();
-        car = makeScriptedCar(t.world);
-        ground = &t.world.createEntity("Ground").add<vl::BoxShape>();
-        t.tick();
-    }
+struct WheelTest : ScriptedCarTest {
     void touch(Qelv_WheelCollider* w, const std::string& material, vl::Collider* collider = nullptr) {
         vl::WheelHit hit;
         hit.point = w->transform().position() + vl::Vec3{0, -0.6f, 0};

@@ -109,13 +109,13 @@ Qelv_Axle* Qelv_MainComponent::axleByZ(bool front) {
 
 Qelv_Axle* Qelv_MainComponent::FrontAxle() {
     auto* a = axleByZ(true);
-    _axleFront = vl::refTo(a);
+    if (_axleFront.get() != a) _axleFront = vl::refTo(a);
     return a;
 }
 
 Qelv_Axle* Qelv_MainComponent::RearAxle() {
     auto* a = axleByZ(false);
-    _axleRear = vl::refTo(a);
+    if (_axleRear.get() != a) _axleRear = vl::refTo(a);
     return a;
 }
 

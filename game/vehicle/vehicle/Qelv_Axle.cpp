@@ -39,8 +39,8 @@ bool Qelv_Axle::ParkSelected() {
 void Qelv_Axle::VehiclePhysicsStep() {
     auto* l = leftWheelCollider.get();
     auto* r = rightWheelCollider.get();
-    if (l) l->connectedAxle = vl::refTo(this);
-    if (r) r->connectedAxle = vl::refTo(this);
+    for (auto* w : {l, r})
+        if (w && w->connectedAxle.get() != this) w->connectedAxle = vl::refTo(this);
 
     const float dt = world().clock().fixedDeltaTime();
     steerAngle = vl::math::moveTowards(steerAngle, steerInput * maxSteerAngle, steerSpeed * 150.0f * dt);

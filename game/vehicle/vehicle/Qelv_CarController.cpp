@@ -262,9 +262,23 @@ void Qelv_CarController::DrivetrainReadout() {
     if (auto* d = Differential()) producedDifferentialTorque = d->producedTorqueAsNM;
 }
 
+Qelv_NetworkView* Qelv_CarController::NetworkView() {
+    if (auto* view = networkView_.get()) return view;
+    const unsigned version = entity().structureVersion();
+    if (networkViewMissedAt_ == version) return nullptr;
+    auto* found = get<Qelv_NetworkView>();
+    if (found) {
+        networkView_ = vl::refTo(found);
+        networkViewMissedAt_.reset();
+    } else {
+        networkViewMissedAt_ = version;
+    }
+    return found;
+}
+
 void Qelv_CarController::TopSpeedChallenge() {
     if (BurasiAnamenu || BurasiTutorial) return;
-    auto* view = get<Qelv_NetworkView>();
+    auto* view = NetworkView();
     if (!view || !view->IsMine) return;
     auto* race = Drav_GameplayManager.get();
     if (!race) {

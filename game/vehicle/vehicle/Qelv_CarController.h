@@ -17,6 +17,7 @@
 class Wyl_PlayerManager;
 class Drav_GameplayManager;
 class Qelv_Component;
+class Qelv_NetworkView;
 
 class Qelv_CarController : public Qelv_MainComponent {
 public:
@@ -94,6 +95,9 @@ private:
     void DrivetrainReadout();
     void TopSpeedChallenge();
     bool HasAIDriver();
+    // The network view on the root; a miss is searched again only after the root's components
+    // or children changed.
+    Qelv_NetworkView* NetworkView();
     void RebuildSteps();
     vl::Routine ApplyBehaviorNextStep(std::optional<Qelv_Settings::BehaviorType> preset);
 
@@ -103,4 +107,6 @@ private:
     vl::EventToken behaviorToken_ = 0;
     bool behaviorSubscribed_ = false;
     bool reportedNoGameManager_ = false;
+    vl::Ref<Qelv_NetworkView> networkView_;
+    std::optional<unsigned> networkViewMissedAt_;
 };

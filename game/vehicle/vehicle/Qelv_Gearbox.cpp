@@ -63,22 +63,30 @@ void Qelv_Gearbox::VehiclePhysicsStep() {
 }
 
 std::vector<float> Qelv_Gearbox::FindTargetSpeed() {
-    const int n = GearCount();
-    std::vector<float> speeds(static_cast<std::size_t>(n));
-    auto* root = CarController();
-    const float maximumSpeed = root ? root->maximumSpeed : 0.0f;
-    for (int i = 0; i < n; ++i)
-        speeds[static_cast<std::size_t>(i)] = maximumSpeed / static_cast<float>(n) * (i + 1) * shiftThreshold;
-    targetSpeeds = speeds;
-    return speeds;
+    UpdateTargetSpeeds();
+    return targetSpeeds;
 }
 
 int Qelv_Gearbox::FindEligibleGear() {
-    const auto speeds = FindTargetSpeed();
+    UpdateTargetSpeeds();
+    return EligibleGear();
+}
+
+void Qelv_Gearbox::UpdateTargetSpeeds() {
+    const int n = GearCount();
+    targetSpeeds.resize(static_cast<std::size_t>(n)); // in place: the automatic box runs this every step
+    auto* root = CarController();
+    const float maximumSpeed = root ? root->maximumSpeed : 0.0f;
+    for (int i = 0; i < n; ++i)
+        targetSpeeds[static_cast<std::size_t>(i)] =
+            maximumSpeed / static_cast<float>(n) * (i + 1) * shiftThreshold;
+}
+
+int Qelv_Gearbox::EligibleGear() {
     auto* root = CarController();
     const float speed = root ? root->speed : 0.0f;
-    for (std::size_t i = 0; i < speeds.size(); ++i)
-        if (speeds[i] > speed) return static_cast<int>(i);
+    for (std::size_t i = 0; i < targetSpeeds.size(); ++i)
+        if (targetSpeeds[i] > speed) return static_cast<int>(i);
     // Faster than every target: the highest gear, not first.
     return std::max(GearCount() - 1, 0);
 }
@@ -90,12 +98,13 @@ void Qelv_Gearbox::AutomaticStep() {
     const int n = GearCount();
     if (n == 0) return;
     const float rpm = root->engineRPM;
-    const auto speeds = FindTargetSpeed();
+    UpdateTargetSpeeds();
+    const auto& speeds = targetSpeeds;
     const bool reversing = InReverse();
     const bool upWanted = currentGear < n && currentGear >= 0 && !reversing && rpm >= shiftUpRPM &&
                           root->wheelRPM2Speed >= speeds[static_cast<std::size_t>(currentGear)] &&
                           root->speed >= speeds[static_cast<std::size_t>(currentGear)];
-    const int eligible = FindEligibleGear();
+    const int eligible = EligibleGear();
     const bool downWanted = currentGear >= 1 && !reversing && rpm <= shiftDownRPM && eligible != currentGear;
     if (!dontShiftTimer) lastTimeShifted = 0;
     if (shiftingNow || lastTimeShifted > 0.02f) return;

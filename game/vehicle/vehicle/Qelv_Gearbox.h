@@ -73,6 +73,10 @@ protected:
 
 private:
     void AutomaticStep();
+    // targetSpeeds for the root's maximum speed now, and the first gear whose target the speed
+    // has not reached (FindTargetSpeed and FindEligibleGear without the copies).
+    void UpdateTargetSpeeds();
+    int EligibleGear();
     void StartShift(int gear);
     vl::Routine ShiftRoutine(int gear);
 };

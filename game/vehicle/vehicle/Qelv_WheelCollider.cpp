@@ -145,14 +145,13 @@ void Qelv_WheelCollider::VehicleFrame() {
     if (!on) return;
     wheelRotation += w->rpm() * 6.0f * world().clock().deltaTime();
     wheelRotation = vl::math::repeat(wheelRotation, 360.0f);
-    Vec3 pos;
-    vl::Quat rot;
-    w->worldPose(pos, rot);
-    auto& t = model->transform();
-    t.setPositionAndRotation(pos,
-                             transform().rotation() * vl::Quat::euler(wheelRotation, w->steerAngle(), 0));
+    const Vec3 pos = w->worldCenter();
+    // One pose write: the model's transform is not read back between the turn and the offset.
+    const vl::Quat wheelFrame = transform().rotation();
     const bool left = LocalPositionInRoot().x < 0;
-    t.setPosition(t.position() + transform().right() * (left ? offset : -offset));
+    const Vec3 shift = wheelFrame * Vec3::right() * (left ? offset : -offset);
+    auto& t = model->transform();
+    t.setPositionAndRotation(pos + shift, wheelFrame * vl::Quat::euler(wheelRotation, w->steerAngle(), 0));
     if (camber != 0) t.rotateAround(t.position(), transform().forward(), left ? -camber : camber);
     if (caster != 0) t.rotateAround(t.position(), transform().right(), left ? -caster : caster);
 }
