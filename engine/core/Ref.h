@@ -25,14 +25,8 @@ public:
     Ref(const Ref<U>& other) : ptr_(other.weak()), raw_(other.get()) {}
 
     T* get() const {
-<<<<<<< HEAD
-        auto p = ptr_.lock();
-        if (!p || !alive(*p)) return nullptr;
-        return p.get();
-=======
-        if (!raw_ || ptr_.expired() || !raw_->isAlive()) return nullptr;
+        if (!raw_ || ptr_.expired() || !alive(*raw_)) return nullptr;
         return raw_;
->>>>>>> main
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
