@@ -272,6 +272,7 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
         if (hold.capS <= 0 || hold.kS <= 0) continue;
         holds[count++] = hold;
     }
+    if (count == 0) return;
     for (int sweep = 0; sweep < holdSweeps; ++sweep)
         for (int i = 0; i < count; ++i) {
             Hold& hold = holds[sweep % 2 == 0 ? i : count - 1 - i];
