@@ -1,6 +1,7 @@
 #include "game/content/DriveScene.h"
 
 #include "game/content/FlatTestScene.h"
+#include "game/content/VehicleHud.h"
 #include "game/vehicle/camera/Qelv_Camera.h"
 #include "game/vehicle/inputs/Qelv_InputManager.h"
 #include "game/vehicle/manager/Qelv_SceneManager.h"
@@ -16,6 +17,7 @@ void build(vl::Scene& scene) {
     if (car) rig.transform().setPosition(car->transform().position() + FlatTestScene::cameraOffset);
     if (auto* eye = car ? car->childNamed("Main Camera") : nullptr) eye->setParent(&rig, false);
     rig.add<Qelv_Camera>();
+    VehicleHud::Build(world);
 }
 } // namespace
 

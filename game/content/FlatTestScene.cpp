@@ -51,7 +51,7 @@ void dress(vl::Scene& scene, vl::Entity* car) {
 
 } // namespace
 
-vl::Entity* FlatTestScene::Build(vl::Scene& scene) {
+void FlatTestScene::BuildGround(vl::Scene& scene) {
     auto& world = scene.world();
     auto data = std::make_shared<vl::TerrainMap>(
         2, 2, vl::Vec3{2 * FlatTestScene::halfSize, 10, 2 * FlatTestScene::halfSize});
@@ -73,6 +73,11 @@ vl::Entity* FlatTestScene::Build(vl::Scene& scene) {
         e.transform().setPosition(wall.centre);
         e.add<vl::BoxShape>(wall.size);
     }
+}
+
+vl::Entity* FlatTestScene::Build(vl::Scene& scene) {
+    auto& world = scene.world();
+    BuildGround(scene);
     world.createEntity("Qelv_SceneManager").add<Qelv_SceneManager>();
     auto* car = world.instantiate(SedanTemplate::path, FlatTestScene::StartPosition(), vl::Quat::identity());
     dress(scene, car);

@@ -24,6 +24,8 @@ public:
     // Builds the scene's content into a scene being loaded (other scenes build on it); returns
     // the car's root entity.
     static vl::Entity* Build(vl::Scene& scene);
+    // The fenced heightfield ground alone.
+    static void BuildGround(vl::Scene& scene);
     // Installs physics, registers the sedan template and the scene; returns its build index.
     static int Register(vl::World& world);
     // Registers and loads the scene now; returns the scene's car.

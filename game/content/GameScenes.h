@@ -1,11 +1,13 @@
 #pragma once
-// Registers the game's scenes in their build order: "initScene" (0, sign-in), "Main Menu" (1)
-// and "Tutorial" (loaded by name). The main menu and tutorial scenes hold only what the sign-in
-// flow reaches: the hub with its quest panel, and the tutorial's entry.
+// Registers the game's scenes in their build order: "initScene" (0, sign-in), "Main Menu" (1),
+// the online race "Scene_1" (2, the scene every room plays) and "Tutorial" (loaded by name).
+// The main menu holds the hub with its quest panel and the online lobby; the tutorial only its
+// entry.
 #include "engine/core/World.h"
 
 class GameScenes {
 public:
+    static constexpr int lobbyViewId = 2; // the main menu's network view
     static void Register(vl::World& world);
     static void BuildMainMenu(vl::Scene& scene);
     static void BuildTutorial(vl::Scene& scene);

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "game/content/ContentMeshes.h"
 #include "game/content/EffectTemplates.h"
+#include "game/content/SedanGarage.h"
 #include "game/vehicle/audio/Qelv_Audio.h"
 #include "game/vehicle/damage/Qelv_Damage.h"
 #include "game/vehicle/damage/Qelv_Particles.h"
@@ -207,12 +208,13 @@ void SedanTemplate::Build(vl::Entity& root) {
 
     auto& models = child(root, "Models");
     // what the car looks like: a red body with a dark cabin over the collider's boxes
+    const auto bodyPaint = ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1});
     ContentMeshes::Show(
         child(models, "Body"),
         ContentMeshes::Boxes("Sedan Body", {{{0, 0.78f, 0}, {1.6f, 0.5f, 4.5f}, vl::Color::white()},
                                             {{0, 0.62f, 2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()},
                                             {{0, 0.62f, -2.22f}, {1.5f, 0.2f, 0.12f}, vl::Color::gray()}}),
-        ContentMeshes::Paint("Sedan Paint", {0.78f, 0.1f, 0.08f, 1}));
+        bodyPaint);
     ContentMeshes::Show(
         child(models, "Cabin"),
         ContentMeshes::Boxes("Sedan Cabin", {{{0, 1.3f, -0.25f}, {1.4f, 0.55f, 2.3f}, vl::Color::white()}}),
@@ -270,4 +272,6 @@ void SedanTemplate::Build(vl::Entity& root) {
     addons.add<Qelv_OtherAddons>();
     child(addons, "Qelv_Nos").add<Qelv_Nos>();
     AddEffects(root, models);
+
+    SedanGarage::Build(root, bodyPaint);
 }

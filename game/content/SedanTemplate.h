@@ -1,6 +1,7 @@
 #pragma once
 // The default car: a rear-wheel-drive sedan of about 1.4 t with a 300 N·m engine and a
-// six-speed automatic gearbox, registered as the template "Player Cars/Sedan".
+// six-speed automatic gearbox, registered as the template "Player Cars/Sedan", with its garage
+// parts (SedanGarage) keyed "Sedan".
 #include "engine/core/World.h"
 
 #include <string_view>

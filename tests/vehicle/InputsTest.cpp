@@ -10,6 +10,7 @@
 #include "game/vehicle/inputs/Qelv_InputManager.h"
 #include "game/vehicle/inputs/Qelv_MobileInputs.h"
 #include "game/vehicle/inputs/Qelv_RebindSaveLoad.h"
+#include "game/vehicle/ui/Qelv_UIController.h"
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,7 @@ TEST(InputDevices, EachDevicePathDrivesTheCar) {
         {"legacy axes", [](DriveWorld&) { Qelv_Settings::Instance()->useNewInputSystem = false; },
          [](DriveWorld& d) { d.input().keyboard().press(vl::Key::UpArrow); }},
         {"on-screen controls", [](DriveWorld&) { Qelv_Settings::Instance()->mobileControllerEnabled = true; },
-         [](DriveWorld& d) { d.world.createEntity("Controls").add<Qelv_MobileInputs>().throttleInput = 1; }},
+         [](DriveWorld& d) { Qelv_MobileInputs::Instance()->throttle->isPressing = true; }},
     };
     for (const auto& c : cases) {
         DriveWorld d(c.before);

@@ -1,0 +1,19 @@
+#pragma once
+// A dropdown of the on-screen controller types: 0 touch screen, 1 tilt, 2 steering wheel, 3 joystick.
+#include "engine/ui/Widgets.h"
+#include "game/vehicle/ui/Qelv_UIComponent.h"
+
+class Qelv_UI_SetMobileController : public Qelv_UIComponent {
+public:
+    // Shows the current value without raising the dropdown's change.
+    void Refresh();
+    // The player's choice.
+    void OnValueChanged(int value);
+
+protected:
+    void onCreated() override;
+    void onEnabled() override { Refresh(); }
+
+private:
+    vl::ui::Dropdown* dropdown() { return entity().get<vl::ui::Dropdown>(); }
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The engine upgrade: raises the engine's maximum torque with its level, up to efficiency × the car's own.
+#include "game/vehicle/base/Qelv_Component.h"
+
+class Qelv_VehicleUpgrade_Engine : public Qelv_Component {
+public:
+    int _engineLevel = 0;
+    float defEngine = -1; // the car's own value, captured at the first application
+    float efficiency = 1.2f;
+
+    int EngineLevel() const { return _engineLevel; }
+    void SetEngineLevel(int level) { _engineLevel = level; }
+    // Apply the level: 0 gives the car's own value, 5 (and above) its full upgrade.
+    void Initialize();
+    void UpdateStats();
+    // Level 0 and the car's own value.
+    void Restore();
+
+protected:
+    void VehicleFrame() override;
+
+private:
+    // The car component the level changes; logs and disables this part when it is missing.
+    bool TargetPresent();
+    float Current();
+    void Write(float value);
+};
