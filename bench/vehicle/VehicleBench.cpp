@@ -1,9 +1,11 @@
 // Drives the default sedan on the flat test ground headless and prints one "name: value" line
 // per figure: acceleration, top speed, braking, straight-line drift, and the cost of one
 // physics step per car (the whole car with its parts and the physics world) next to Bullet's
-// own ray-cast vehicle.
+// own ray-cast vehicle; and the cost of one frame of the drive scene.
 #include "BenchDrive.h"
 #include "ReferenceVehicle.h"
+#include "engine/input/Input.h"
+#include "game/content/DriveScene.h"
 
 #include <chrono>
 #include <cmath>
@@ -47,6 +49,28 @@ double referenceMicrosPerCar(int cars) {
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro>(end - start).count() / steps / cars;
 }
+// One frame of the drive scene (one physics step): the car driven from the keyboard through
+// the input manager, followed by the camera rig, with the scene manager counting.
+double sceneFrameMicros() {
+    auto time = std::make_shared<vl::ManualTimeSource>();
+    vl::World world(vl::WorldOptions::scripted(time, 7));
+    DriveScene::Load(world);
+    auto frame = [&] {
+        time->advance(kStep);
+        world.tick(kStep);
+    };
+    for (int i = 0; i < 50; ++i)
+        frame();
+    vl::Input::of(world).keyboard().press(vl::Key::W);
+    for (int i = 0; i < 25; ++i)
+        frame();
+    const int frames = 500;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count() / frames;
+}
 } // namespace
 
 int main() {
@@ -85,5 +109,6 @@ int main() {
         std::snprintf(name, sizeof name, "reference_step_us_per_car_%d", cars);
         print(name, referenceMicrosPerCar(cars));
     }
+    print("scene_frame_us", sceneFrameMicros());
     return 0;
 }

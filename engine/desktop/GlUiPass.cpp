@@ -30,8 +30,17 @@ RectFrame frameOf(const ui::Rect& r) {
     return {c[0], c[3] - c[0], c[1] - c[0]};
 }
 
+// The state tint (normal, hovered, pressed, disabled) of the interactive widget whose target
+// graphic this is; white for any other visual.
+Color stateTint(const Entity& e, const ui::Visual& visual) {
+    for (auto* w : e.getAll<ui::Interactive>())
+        if (w->enabled() && w->targetGraphic() == &visual) return w->targetColor();
+    return Color::white();
+}
+
 void drawImage(Ctx& ctx, const ui::Image& img, const ui::Rect& rect) {
-    Color color = img.drawnColor();
+    const Color tint = stateTint(img.entity(), img);
+    const Color color = img.drawnColor() * tint;
     if (color.a <= 0) return;
     GLuint tex = ctx.textures.white();
     float aspect = 0;

@@ -95,7 +95,10 @@ std::optional<PadButton> padButtonFromController(int b) {
 
 WindowEvents::WindowEvents(World& world, DesktopWindow* window) : world_(world), window_(window) {
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-    if (window_) resize(window_->drawableWidth(), window_->drawableHeight());
+    if (window_) {
+        resize(window_->drawableWidth(), window_->drawableHeight());
+        SDL_StartTextInput(); // typed text reaches the text fields as SDL_TEXTINPUT
+    }
 }
 
 WindowEvents::~WindowEvents() {
@@ -199,8 +202,14 @@ void WindowEvents::handle(const SDL_Event& e) {
                 resize(e.window.data1, e.window.data2);
         }
         break;
+    case SDL_TEXTINPUT:
+        input.keyboard().typeText(e.text.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // text fields erase on every press of backspace, auto-repeats included
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
+            input.keyboard().eraseCharacter();
         if (e.key.repeat) break;
         if (auto k = keyFromScancode(e.key.keysym.scancode)) {
             if (e.type == SDL_KEYDOWN)

@@ -1,6 +1,6 @@
 #pragma once
-// Feeds SDL's events into a world each frame: keys, mouse (pixels, origin bottom-left), wheel,
-// touches, game controllers through SDL's controller mapping (sticks with up positive,
+// Feeds SDL's events into a world each frame: keys, typed text and erasures, mouse (pixels, origin
+// bottom-left), wheel, touches, game controllers through SDL's controller mapping (sticks with up positive,
 // triggers 0..1), window focus and size, and the close button. Focus goes to the device
 // services' application (and the input drops held keys); closing asks the application to quit;
 // the drawable size becomes the display size that the UI lays out against.

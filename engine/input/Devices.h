@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vl {
@@ -62,11 +63,30 @@ public:
     bool isHeld(Key k) const { return keys_.held(static_cast<int>(k)); }
     bool isUp(Key k) const { return keys_.up(static_cast<int>(k)); }
     bool anyKeyDown() const { return keys_.anyDown(); }
-    void commit() { keys_.commit(); }
-    void clear() { keys_.clear(); }
+
+    // Text typed since the last frame, as the backend's text input produced it (UTF-8, after
+    // the keyboard layout and compose keys). An erasure (backspace, auto-repeats included)
+    // goes into the same stream as eraseMark, so that the order of typing and erasing is kept.
+    static constexpr char eraseMark = '\b';
+    void typeText(std::string_view utf8) { pendingText_ += utf8; }
+    void eraseCharacter() { pendingText_ += eraseMark; }
+    // This frame's text input.
+    const std::string& textInput() const { return text_; }
+
+    void commit() {
+        keys_.commit();
+        text_ = std::move(pendingText_);
+        pendingText_.clear();
+    }
+    void clear() {
+        keys_.clear();
+        text_.clear();
+        pendingText_.clear();
+    }
 
 private:
     ButtonBank<keyCount> keys_;
+    std::string text_, pendingText_;
 };
 
 enum class MouseButton { Left, Right, Middle };

@@ -1,6 +1,7 @@
 #include "engine/ui/Rect.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,7 @@ Camera* Surface::viewCamera() const {
 }
 
 void Surface::onCreated() {
+    Ui::of(world()); // a canvas's widgets take the pointer and the keyboard through the router
     fitScreen();
 }
 

@@ -7,7 +7,8 @@
 //
 // A Surface (a canvas) roots a tree of rects. In screen space its rect is the screen, and world units
 // under it are pixels (origin bottom-left). In world space it is a flat panel placed by its
-// transform (a name tag above a car), seen through a camera.
+// transform (a name tag above a car), seen through a camera. Creating one installs the world's
+// UI router (Ui::of), so that its widgets get the pointer without anyone asking for it.
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vec2.h"

@@ -166,6 +166,7 @@ void Ui::pointerDown(int id, Vec2 screen) {
     hover(s, id, screen);
     Visual* g = hitTest(screen);
     Entity* hit = g ? &g->entity() : nullptr;
+    endEditsOutside(hit);
     Entity* downTarget = hit ? handlerFor(hit, PointerEventType::Down) : nullptr;
     Entity* clickTarget = hit ? handlerFor(hit, PointerEventType::Click) : nullptr;
     Entity* dragTarget = hit ? handlerFor(hit, PointerEventType::Drag) : nullptr;
@@ -244,6 +245,33 @@ void Ui::update() {
         default:
             break;
         }
+    }
+    const auto& keyboard = input.keyboard();
+    const std::string& typed = keyboard.textInput();
+    const bool enter = keyboard.isDown(Key::Enter) || keyboard.isDown(Key::KeypadEnter);
+    if (!typed.empty() || enter)
+        for (auto* field : world_.findAll<TextField>())
+            if (field->focused()) editField(*field, typed, enter);
+}
+
+void Ui::editField(TextField& field, std::string_view typed, bool enter) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= typed.size(); ++i) {
+        if (i < typed.size() && typed[i] != Keyboard::eraseMark) continue;
+        if (i > start) field.type(typed.substr(start, i - start));
+        if (i < typed.size()) field.eraseLast();
+        start = i + 1;
+    }
+    if (enter && field.focused()) field.endEdit();
+}
+
+void Ui::endEditsOutside(Entity* pressed) {
+    for (auto* field : world_.findAll<TextField>(true)) {
+        if (!field->focused()) continue;
+        bool inside = false;
+        for (Entity* e = pressed; e && !inside; e = e->parent())
+            inside = e == &field->entity();
+        if (!inside) field->endEdit();
     }
 }
 

@@ -9,7 +9,9 @@
 // widget that got the down; a click needs the release over that same widget.
 //
 // The UI system feeds the mouse (pointer -1) and touches (their ids) from the input devices
-// each frame; tests may call pointerDown/Move/Up directly instead.
+// each frame; tests may call pointerDown/Move/Up directly instead. It also types the
+// keyboard's text input (and its erasures) into the focused text field, and ends that field's
+// edit on Enter; a pointer press anywhere but on the focused field ends its edit too.
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Pointer.h"
@@ -53,6 +55,8 @@ private:
         bool down = false, isDragging = false;
     };
     void deliver(Entity* start, PointerEventType type, const PointerEvent& e, bool bubble = true);
+    void editField(TextField& field, std::string_view typed, bool enter);
+    void endEditsOutside(Entity* pressed);
     Entity* handlerFor(Entity* start, PointerEventType type) const;
     void hover(PointerState& s, int id, Vec2 screen);
     PointerEvent event(int id, PointerEventType type, const PointerState& s, Vec2 delta) const;

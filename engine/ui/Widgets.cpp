@@ -3,6 +3,7 @@
 #include "engine/ui/TextMetrics.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/World.h"
 #include "engine/ui/Rect.h"
 
 #include <cmath>
@@ -253,7 +254,44 @@ void TextField::set(std::string text, bool notify) {
     text = cut(std::move(text), limit_);
     if (text == text_) return;
     text_ = std::move(text);
+    refresh();
     if (notify) changed.raise(text_);
+}
+
+std::string TextField::shownText() const {
+    if (!password) return text_;
+    std::string masked;
+    for (std::size_t i = 0; i < characterCount(text_); ++i)
+        masked += "\u2022";
+    return masked;
+}
+
+void TextField::refresh() {
+    if (Label* l = textLabel.get()) {
+        l->markup = false; // typed text is never markup
+        l->text = shownText() + (focused_ ? "|" : "");
+    }
+    if (Label* l = placeholderLabel.get()) {
+        l->text = placeholder;
+        l->setEnabled(text_.empty());
+    }
+}
+
+void TextField::focus() {
+    const bool was = focused_;
+    focused_ = isInteractable();
+    if (focused_)
+        for (auto* other : world().findAll<TextField>(true))
+            if (other != this && other->focused_) other->endEdit();
+    if (focused_ != was) refresh();
+}
+
+void TextField::eraseLast() {
+    if (!focused_ || !isInteractable() || text_.empty()) return;
+    std::size_t end = text_.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
+        --end;
+    setText(text_.substr(0, end));
 }
 
 void TextField::setCharacterLimit(int limit) {
@@ -268,6 +306,7 @@ void TextField::type(std::string_view characters) {
 
 void TextField::endEdit() {
     focused_ = false;
+    refresh();
     editEnded.raise(text_);
 }
 

@@ -217,12 +217,25 @@ private:
     int value_ = 0;
 };
 
+// A one-line text input. What it shows is drawn by two labels it keeps up to date: the text
+// label gets the text (as plain text, masked for a password, with a caret while focused) and
+// the placeholder label is enabled only while the text is empty. One field at a time is
+// focused: focusing one ends the edit of any other. The UI system types the keyboard's text
+// input into the focused field and ends its edit on Enter or on a press elsewhere.
 class TextField : public Copyable<TextField, Interactive> {
 public:
     TextField() = default;
     TextField(const TextField& o)
-        : Copyable<TextField, Interactive>(o), placeholder(o.placeholder), text_(o.text_), limit_(o.limit_) {}
+        : Copyable<TextField, Interactive>(o), placeholder(o.placeholder), password(o.password),
+          textLabel(o.textLabel), placeholderLabel(o.placeholderLabel), text_(o.text_), limit_(o.limit_) {}
     std::string placeholder;
+    // Shows one mark per character instead of the text.
+    bool password = false;
+    Ref<Label> textLabel, placeholderLabel;
+    // The text as the text label shows it (without the caret).
+    std::string shownText() const;
+    // Puts the text, caret and placeholder in the labels (after the labels or `password` were set).
+    void refresh();
     const std::string& text() const { return text_; }
     // Cut to the character limit; raises changed when it changes.
     void setText(std::string text);
@@ -232,12 +245,21 @@ public:
     void setCharacterLimit(int limit);
     // Typing while focused: appended within the limit.
     void type(std::string_view characters);
-    void focus() { focused_ = isInteractable(); }
+    // Erasing while focused: the last character (a whole UTF-8 sequence) goes.
+    void eraseLast();
+    // Starts editing here when interactable (ending any other field's edit).
+    void focus();
     bool focused() const { return focused_; }
     // Leaves editing and raises editEnded with the text.
     void endEdit();
     Event<const std::string&> changed;
     Event<const std::string&> editEnded;
+
+    void afterCopy(const std::unordered_map<const void*, void*>& m) override {
+        Interactive::afterCopy(m);
+        textLabel = remapRef(textLabel, m);
+        placeholderLabel = remapRef(placeholderLabel, m);
+    }
 
 protected:
     void onClicked(const PointerEvent&) override { focus(); }

@@ -75,9 +75,9 @@ TEST_F(Record, SavesChangeTheRecordOrLocalKeyThenWriteTheirPath) {
     g().ChestVerisiniDegistir(2, 2);
     EXPECT_EQ(lastWrite("QuillmarkOrtak/Chest/LegendChest"), dbValueToJson(DbValue(2)));
 
-    g().ArabaVerisiniKaydet("Civic", 1);
-    EXPECT_EQ(local().getInt("CivicOwned"), 1);
-    EXPECT_EQ(lastWrite("QuillmarkOrtak/Car/Civic/CivicOwned"), dbValueToJson(DbValue(1)));
+    g().ArabaVerisiniKaydet("Lumen", 1);
+    EXPECT_EQ(local().getInt("LumenOwned"), 1);
+    EXPECT_EQ(lastWrite("QuillmarkOrtak/Car/Lumen/LumenOwned"), dbValueToJson(DbValue(1)));
     g().SetFloatOtherScripts("Sensitivity", 0.5f);
     EXPECT_EQ(lastWrite("Vorlane/Sensitivity"), dbValueToJson(DbValue(0.5)));
 }
@@ -86,12 +86,13 @@ TEST_F(Record, SpentCoinsReachTheQuestsOnlyInTheMainMenu) {
     World::Scope scope(game_->world());
     game_->world().scenes().loadNow("Main Menu");
     auto* hub = Drav_MainMenuManager::Instance();
-    ASSERT_TRUE(hub && hub->missionsMenu);
+    ASSERT_TRUE(hub && hub->missionsMenu && hub->currencyText);
+    local().setInt("HedefSpendMoney", 10000);
     g().GoldDegis(-500);
     g().GoldDegis(0);
     g().GoldDegis(100);
-    EXPECT_EQ(hub->missionsMenu->progress["SpendMoney"], 500);
-    EXPECT_EQ(hub->shownCoins, 1600);
+    EXPECT_EQ(local().getInt("CurrentSpendMoney"), 500);
+    EXPECT_EQ(hub->currencyText->text, "1600");
 }
 
 TEST_F(Record, BadPathSegmentsAndDeltasAreRefusedWithoutWriting) {

@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "tests/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,77 @@ TEST_F(Copies, CopiedWidgetsPointAtTheirCopiedParts) {
     ASSERT_NE(copiedButton, nullptr);
     EXPECT_EQ(copiedButton->clickActions.bindings()[0].target.get(), &copy2);
     EXPECT_EQ(copiedButton->clickActions.bindings()[1].target.get(), canvasEntity);
+}
+
+} // namespace
+} // namespace vl
+
+namespace vl {
+namespace {
+
+using Widgets = test::UiFixture;
+
+// The keyboard's text input reaches the one focused field, in order with its erasures; the
+// field's labels show the text (masked for a password, with a caret) or the placeholder.
+TEST_F(Widgets, TypedTextGoesToTheFocusedFieldAndItsLabels) {
+    router.readsInputDevices = true;
+    auto& keyboard = Input::of(w.world).keyboard();
+    auto& name = widget<ui::TextField>("Name", {150, 50}, {100, 20});
+    auto& pass = widget<ui::TextField>("Password", {150, 100}, {100, 20});
+    widget<ui::Image>("Elsewhere", {400, 400}, {50, 50});
+    auto& shown = w.world.createEntity("Text", &name.entity()).add<ui::Label>();
+    auto& hint = w.world.createEntity("Hint", &name.entity()).add<ui::Label>();
+    name.placeholder = "Player name";
+    name.textLabel = refTo(&shown);
+    name.placeholderLabel = refTo(&hint);
+    name.refresh();
+    EXPECT_EQ(hint.text, "Player name");
+    EXPECT_TRUE(hint.enabled());
+    auto& dots = w.world.createEntity("Text", &pass.entity()).add<ui::Label>();
+    pass.password = true;
+    pass.textLabel = refTo(&dots);
+
+    keyboard.typeText("lost"); // nothing focused
+    w.tick();
+    EXPECT_EQ(name.text(), "");
+
+    click({150, 50});
+    keyboard.typeText("Ayşe");
+    keyboard.eraseCharacter(); // the whole "e", then a two-byte "ş"
+    keyboard.eraseCharacter();
+    keyboard.typeText("<b>");
+    w.tick();
+    EXPECT_EQ(name.text(), "Ay<b>");
+    EXPECT_EQ(shown.text, "Ay<b>|");
+    EXPECT_FALSE(shown.markup);
+    EXPECT_FALSE(hint.enabled());
+
+    // focusing another field ends this one's edit; typing goes there only
+    std::vector<std::string> ended;
+    name.editEnded.subscribe([&](const std::string& s) { ended.push_back(s); });
+    click({150, 100});
+    EXPECT_FALSE(name.focused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ay<b>"}));
+    EXPECT_EQ(shown.text, "Ay<b>");
+    keyboard.typeText("pw");
+    w.tick();
+    EXPECT_EQ(pass.text(), "pw");
+    EXPECT_EQ(dots.text, "\u2022\u2022|");
+    EXPECT_EQ(name.text(), "Ay<b>");
+
+    // Enter ends the edit; a press elsewhere ends it too
+    keyboard.press(Key::Enter);
+    w.tick();
+    keyboard.release(Key::Enter);
+    EXPECT_FALSE(pass.focused());
+    EXPECT_EQ(dots.text, "\u2022\u2022");
+    click({150, 50});
+    EXPECT_TRUE(name.focused());
+    click({400, 400});
+    EXPECT_FALSE(name.focused());
+    keyboard.typeText("x");
+    w.tick();
+    EXPECT_EQ(name.text(), "Ay<b>");
 }
 
 } // namespace

@@ -127,7 +127,9 @@ TEST(VehicleCamera, ShakeOnlyInTheSecondChaseVariantAndOnlyForward) {
         }
         EXPECT_NEAR(r.camera->shakeIntensity, c.intensity, 1e-4f) << c.kmh;
         EXPECT_LE(largest, 0.5f * c.intensity + 1e-5f) << "at most 0.05 m and 0.25 degrees";
-        if (c.intensity > 0) EXPECT_GT(largest, 0.01f);
+        if (c.intensity > 0) {
+            EXPECT_GT(largest, 0.01f);
+        }
     }
 }
 

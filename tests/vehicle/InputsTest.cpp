@@ -10,6 +10,7 @@
 #include "game/vehicle/inputs/Qelv_InputManager.h"
 #include "game/vehicle/inputs/Qelv_MobileInputs.h"
 #include "game/vehicle/inputs/Qelv_RebindSaveLoad.h"
+#include "game/vehicle/lights/Qelv_Lights.h"
 #include "game/vehicle/ui/Qelv_UIController.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,40 @@ TEST(InputEvents, DiscreteEventsActOnThePlayersCarAndInform) {
     EXPECT_EQ(car.gearbox->transmissionType, Qelv_Gearbox::TransmissionType::Automatic_DNRP);
 }
 
+TEST(InputEvents, OneIndicatorModeAtATime) {
+    TestWorld t;
+    settingsWithoutPresets();
+    Qelv_Settings::Instance()->useInputDebugger = true;
+    auto car = makeScriptedCar(
+        t.world, {}, [](vl::Entity& root) { root.world().createEntity("Lights", &root).add<Qelv_Lights>(); });
+    auto* lights = car.root->Lights();
+    ASSERT_NE(lights, nullptr);
+    std::vector<std::string> told;
+    Qelv_Events::Hub()->OnQelvUIInformer.subscribe([&](const std::string& s) { told.push_back(s); });
+    using M = Qelv_InputManager;
+    struct Case {
+        void (*press)();
+        bool all, left, right;
+        const char* text;
+    } cases[] = {
+        {&M::IndicatorLeftlights, false, true, false, "Switched Left Indicators To True"},
+        {&M::IndicatorRightlights, false, false, true, "Switched Right Indicators To True"},
+        {&M::Indicatorlights, true, false, false, "Switched All Indicators To True"},
+        {&M::Indicatorlights, false, false, false, "Switched All Indicators To False"},
+        {&M::IndicatorRightlights, false, false, true, "Switched Right Indicators To True"},
+        {&M::IndicatorRightlights, false, false, false, "Switched Right Indicators To False"},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        c.press();
+        EXPECT_EQ((std::vector<bool>{lights->indicatorsAll, lights->indicatorsLeft, lights->indicatorsRight}),
+                  (std::vector<bool>{c.all, c.left, c.right}))
+            << c.text;
+        ASSERT_EQ(told.size(), 1u) << c.text;
+        EXPECT_EQ(told[0], c.text);
+    }
+}
+
 TEST(VehicleEventsHub, SubscribersRunInOrderAndARemovalDuringARaiseTakesEffectNextTime) {
     TestWorld t;
     auto* hub = Qelv_Events::Hub();
@@ -308,7 +343,7 @@ TEST(InputDevices, EachDevicePathDrivesTheCar) {
         {"legacy axes", [](DriveWorld&) { Qelv_Settings::Instance()->useNewInputSystem = false; },
          [](DriveWorld& d) { d.input().keyboard().press(vl::Key::UpArrow); }},
         {"on-screen controls", [](DriveWorld&) { Qelv_Settings::Instance()->mobileControllerEnabled = true; },
-         [](DriveWorld& d) { Qelv_MobileInputs::Instance()->throttle->isPressing = true; }},
+         [](DriveWorld&) { Qelv_MobileInputs::Instance()->throttle->isPressing = true; }},
     };
     for (const auto& c : cases) {
         DriveWorld d(c.before);

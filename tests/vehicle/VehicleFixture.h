@@ -40,6 +40,7 @@ struct TestWorld : vl::test::TestWorld {
 };
 
 struct ScriptedCar {
+    std::string path; // the template, for building another copy
     Qelv_CarController* root = nullptr;
     vl::RigidBody* body = nullptr;
     Qelv_Engine* engine = nullptr;
@@ -141,6 +142,7 @@ inline ScriptedCar makeScriptedCar(vl::World& world, CarOptions options = {},
     });
     auto* e = world.instantiate(path, vl::Vec3{}, vl::Quat::identity());
     ScriptedCar car;
+    car.path = path;
     car.root = e->get<Qelv_CarController>();
     car.body = e->get<vl::RigidBody>();
     car.engine = car.root->Engine();

@@ -24,22 +24,23 @@ using vl::math::clamp01;
 using vl::math::lerp;
 using vl::math::smoothDampAngle;
 
-Qelv_HoodCamera* Qelv_Camera::CameraTarget::HoodCamera() {
-    auto* v = playerVehicle.get();
-    if (!v) return nullptr;
-    if (auto* c = _hoodCamera.get()) return c;
-    auto* found = v->entity().findInChildren<Qelv_HoodCamera>(true);
-    _hoodCamera = vl::refTo(found);
+namespace {
+// The mount cached in `slot`, else the first one found below the vehicle (then cached).
+template <class Mount> Mount* cachedMount(Qelv_CarController* vehicle, vl::Ref<Mount>& slot) {
+    if (!vehicle) return nullptr;
+    if (auto* c = slot.get()) return c;
+    auto* found = vehicle->entity().findInChildren<Mount>(true);
+    slot = vl::refTo(found);
     return found;
+}
+} // namespace
+
+Qelv_HoodCamera* Qelv_Camera::CameraTarget::HoodCamera() {
+    return cachedMount(playerVehicle.get(), _hoodCamera);
 }
 
 Qelv_WheelCamera* Qelv_Camera::CameraTarget::WheelCamera() {
-    auto* v = playerVehicle.get();
-    if (!v) return nullptr;
-    if (auto* c = _wheelCamera.get()) return c;
-    auto* found = v->entity().findInChildren<Qelv_WheelCamera>(true);
-    _wheelCamera = vl::refTo(found);
-    return found;
+    return cachedMount(playerVehicle.get(), _wheelCamera);
 }
 
 Qelv_FixedCamera* Qelv_Camera::FixedCamera() {

@@ -168,36 +168,24 @@ void Qelv_Input::AttachEvents() {
     const auto lights = [this](Root& r, auto change, const char* text) {
         if (auto* l = r.Lights()) Inform(std::string(text) + boolText(change(*l)));
     };
-    on(hub->OnPressedIndicatorLights, [=](Root& r) {
-        lights(
-            r,
-            [](Qelv_Lights& l) {
-                l.indicatorsAll = !l.indicatorsAll;
-                l.indicatorsLeft = l.indicatorsRight = false;
-                return l.indicatorsAll;
-            },
-            "Switched All Indicators To ");
-    });
-    on(hub->OnPressedRightIndicatorLights, [=](Root& r) {
-        lights(
-            r,
-            [](Qelv_Lights& l) {
-                l.indicatorsRight = !l.indicatorsRight;
-                l.indicatorsLeft = l.indicatorsAll = false;
-                return l.indicatorsRight;
-            },
-            "Switched Right Indicators To ");
-    });
-    on(hub->OnPressedLeftIndicatorLights, [=](Root& r) {
-        lights(
-            r,
-            [](Qelv_Lights& l) {
-                l.indicatorsLeft = !l.indicatorsLeft;
-                l.indicatorsRight = l.indicatorsAll = false;
-                return l.indicatorsLeft;
-            },
-            "Switched Left Indicators To ");
-    });
+    // One indicator mode at a time: the pressed one toggles, the other two go off.
+    const auto indicators = [=](bool Qelv_Lights::*mode, const char* text) {
+        return [=](Root& r) {
+            lights(
+                r,
+                [mode](Qelv_Lights& l) {
+                    const bool on = !(l.*mode);
+                    l.indicatorsAll = l.indicatorsLeft = l.indicatorsRight = false;
+                    return l.*mode = on;
+                },
+                text);
+        };
+    };
+    on(hub->OnPressedIndicatorLights, indicators(&Qelv_Lights::indicatorsAll, "Switched All Indicators To "));
+    on(hub->OnPressedRightIndicatorLights,
+       indicators(&Qelv_Lights::indicatorsRight, "Switched Right Indicators To "));
+    on(hub->OnPressedLeftIndicatorLights,
+       indicators(&Qelv_Lights::indicatorsLeft, "Switched Left Indicators To "));
     on(hub->OnPressedHighBeamLights, [=](Root& r) {
         lights(
             r, [](Qelv_Lights& l) { return l.highBeamHeadlights = !l.highBeamHeadlights; },
@@ -287,16 +275,18 @@ void Qelv_Input::AttachEvents() {
         hitch->DetachTrailer();
         Inform("Trailer Detached");
     });
-    on(hub->OnRecord, [this](Root& r) {
+    const auto recorderOf = [](Root& r) -> Qelv_Recorder* {
         auto* holder = r.OtherAddonsManager();
-        auto* recorder = holder ? holder->Recorder() : nullptr;
+        return holder ? holder->Recorder() : nullptr;
+    };
+    on(hub->OnRecord, [this, recorderOf](Root& r) {
+        auto* recorder = recorderOf(r);
         if (!recorder) return;
         recorder->Record();
         Inform(recorder->recording ? "Recording Started" : "Recording Stopped");
     });
-    on(hub->OnReplay, [this](Root& r) {
-        auto* holder = r.OtherAddonsManager();
-        auto* recorder = holder ? holder->Recorder() : nullptr;
+    on(hub->OnReplay, [this, recorderOf](Root& r) {
+        auto* recorder = recorderOf(r);
         if (!recorder) return;
         recorder->Play();
         Inform(recorder->playing ? "Replaying Started" : "Replaying Stopped");

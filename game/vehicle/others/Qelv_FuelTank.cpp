@@ -21,7 +21,9 @@ void Qelv_FuelTank::Refill(float amountOfFuel) {
 }
 
 void Qelv_FuelTank::VehicleFrame() {
-    fuelTankFillAmount = vl::math::clamp01(fuelTankCapacity / fuelTankCapacityDefault);
+    // A tank without room reads as empty rather than as 0 / 0.
+    fuelTankFillAmount =
+        fuelTankCapacityDefault > 0 ? vl::math::clamp01(fuelTankCapacity / fuelTankCapacityDefault) : 0;
     auto* root = CarController();
     auto* engine = root ? root->Engine() : nullptr;
     if (!engine || !engine->engineRunning) return;
