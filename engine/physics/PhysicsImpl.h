@@ -213,15 +213,20 @@ struct PhysicsWorld::Impl {
         float distanceRate = 0;   // m/s, > 0 while the mount rises from the ground
         float penetration = 0;    // m the tyre reached into the ground past full compression
         float inertia = 0;        // kg·m², the wheel's spin inertia (fixed for the step)
+        float radius = 0;         // m (fixed for the step)
         btVector3 point{0, 0, 0}; // ray hit
         btVector3 normal{0, 1, 0};
         btVector3 bottom{0, 0, 0};         // the tyre's lowest point at the current extension
         btVector3 app{0, 0, 0};            // where the wheel's forces act on the body
         btVector3 bottomVelocity{0, 0, 0}; // at `bottom` from the sub-step's snapshot, ground's removed
         detail::ColliderState* ground = nullptr;
+        btRigidBody* groundBody = nullptr; // the ground's body, when it has one
+        bool pushesGround = false;         // the ground's body is dynamic: it takes the wheel's reaction
         WheelHit hit;
-        // This sub-step's tyre impulse, from the body's velocity at the sub-step's start.
+        // The tyre's axes in the ground plane (fixed for the step: the ray's normal and the
+        // steered forward axis do not change within it).
         btVector3 forwardDir{0, 0, 1}, sideDir{1, 0, 0};
+        // This sub-step's tyre impulse, from the body's velocity at the sub-step's start.
         float jx = 0, jy = 0;                    // along forwardDir and sideDir, N·s
         float treadSlip = 0, sideSlip = 0;       // u − vf and vs, m/s
         float forwardSpeed = 0;                  // vf, m/s

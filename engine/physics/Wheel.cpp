@@ -10,21 +10,6 @@
 
 namespace vl {
 
-float FrictionCurve::evaluate(float slip) const {
-    const float s = std::fabs(slip);
-    const float es = std::max(extremumSlip, 1e-6f);
-    if (s <= es) {
-        // Rises from 0 with the secant slope and flattens at the extremum.
-        const float t = s / es;
-        return extremumValue * t * (2.0f - t);
-    }
-    const float as = std::max(asymptoteSlip, es + 1e-6f);
-    if (s >= as) return asymptoteValue;
-    const float t = (s - es) / (as - es);
-    const float h = t * t * (3.0f - 2.0f * t); // smoothstep: flat at both keys
-    return extremumValue + (asymptoteValue - extremumValue) * h;
-}
-
 namespace {
 bool finite(const FrictionCurve& c) {
     return std::isfinite(c.extremumSlip) && std::isfinite(c.extremumValue) &&

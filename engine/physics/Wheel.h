@@ -70,6 +70,9 @@
 #include "engine/physics/PhysicsLink.h"
 #include "engine/physics/PhysicsMaterial.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vl {
 
 class Collider;
@@ -84,8 +87,22 @@ struct FrictionCurve {
     float asymptoteValue = 0.5f;
     float stiffness = 1.0f;
 
-    // Value at |slip| (without stiffness).
-    float evaluate(float slip) const;
+    // Value at |slip| (without stiffness). Inline: the wheel model reads it twice per wheel and
+    // sub-step.
+    float evaluate(float slip) const {
+        const float s = std::fabs(slip);
+        const float es = std::max(extremumSlip, 1e-6f);
+        if (s <= es) {
+            // Rises from 0 with the secant slope and flattens at the extremum.
+            const float t = s / es;
+            return extremumValue * t * (2.0f - t);
+        }
+        const float as = std::max(asymptoteSlip, es + 1e-6f);
+        if (s >= as) return asymptoteValue;
+        const float t = (s - es) / (as - es);
+        const float h = t * t * (3.0f - 2.0f * t); // smoothstep: flat at both keys
+        return extremumValue + (asymptoteValue - extremumValue) * h;
+    }
 };
 
 struct VehicleSubsteps {

@@ -48,20 +48,20 @@ struct BodyResponse {
         const btVector3 rm = (measured - com).cross(dir);
         return invMass * (dir * linearFactor).dot(dir) + rm.dot((invInertia * ra) * angularFactor);
     }
+    // The same, measured where the impulse is applied.
+    float inverseMassAt(const btVector3& at, const btVector3& dir) const {
+        const btVector3 r = (at - com).cross(dir);
+        return invMass * (dir * linearFactor).dot(dir) + r.dot((invInertia * r) * angularFactor);
+    }
 };
 
 // The velocity of the body at `point`, minus the ground's under the wheel.
 btVector3 contactVelocity(const WheelWork& k, const BodyResponse& body, const btVector3& v,
                           const btVector3& w, const btVector3& point) {
     btVector3 rel = v + w.cross(point - body.com);
-    const detail::BodyState* gb = k.ground ? k.ground->body : nullptr;
-    if (gb && gb->rb) rel -= gb->rb->getVelocityInLocalPoint(point - gb->rb->getCenterOfMassPosition());
+    if (const btRigidBody* gb = k.groundBody)
+        rel -= gb->getVelocityInLocalPoint(point - gb->getCenterOfMassPosition());
     return rel;
-}
-
-bool pushesGround(const WheelWork& k) {
-    const detail::BodyState* gb = k.ground ? k.ground->body : nullptr;
-    return gb && gb->rb && !gb->body->isKinematic();
 }
 
 float spinInertia(const Wheel& w) {
@@ -70,9 +70,10 @@ float spinInertia(const Wheel& w) {
 
 // The wheel's spin after one sub-step of length h: motor, the tyre's reaction to the impulse
 // `tyreImpulse` (N·s along its forward axis), damping, then the brake, which never reverses it.
-float spinAfter(const Wheel& w, float inertia, float spin, float tyreImpulse, float h) {
-    const WheelInputs& in = w.inputs();
-    spin += (in.motorTorque * h - tyreImpulse * w.radius()) / inertia;
+float spinAfter(const WheelWork& k, float spin, float tyreImpulse, float h) {
+    const WheelInputs& in = k.wheel->inputs();
+    const float inertia = k.inertia;
+    spin += (in.motorTorque * h - tyreImpulse * k.radius) / inertia;
     spin /= 1.0f + in.wheelDampingRate * h / inertia;
     const float brake = in.brakeTorque * h / inertia;
     return std::fabs(spin) <= brake ? 0.0f : spin - signOf(spin) * brake;
@@ -117,17 +118,12 @@ btVector3 suspensionImpulse(WheelWork& k, const BodyResponse& body, const btVect
 // snapshot (the contact velocity its suspension measured), never more than what would stop
 // that slip on its own.
 void tyreImpulse(WheelWork& k, const BodyResponse& body, float h, int groundedWheels) {
-    const Wheel& wheel = *k.wheel;
-    const WheelInputs& in = wheel.inputs();
-    const float radius = wheel.radius();
+    const WheelInputs& in = k.wheel->inputs();
+    const float radius = k.radius;
     const float inertia = k.inertia;
-    const btVector3& nrm = k.normal;
     const btVector3& vrel = k.bottomVelocity;
-    btVector3 f = toBt(k.forward);
-    f = (f - nrm * f.dot(nrm));
-    if (f.length2() < 1e-8f) f = nrm.cross(toBt(wheel.transform().right()));
-    f.normalize();
-    const btVector3 side = nrm.cross(f);
+    const btVector3& f = k.forwardDir;
+    const btVector3& side = k.sideDir;
     const float vf = vrel.dot(f);
     const float vs = vrel.dot(side);
     const float u = k.spin * radius;
@@ -149,14 +145,12 @@ void tyreImpulse(WheelWork& k, const BodyResponse& body, float h, int groundedWh
     }
     // The body is shared by all grounded wheels, and they all push at once, so each may take
     // back only its share of the sideways slip.
-    const float kSide = body.inverseMassAlong(k.app, k.app, side) * static_cast<float>(groundedWheels);
-    const float kFwd = body.inverseMassAlong(k.app, k.app, f) + radius * radius / inertia;
+    const float kSide = body.inverseMassAt(k.app, side) * static_cast<float>(groundedWheels);
+    const float kFwd = body.inverseMassAt(k.app, f) + radius * radius / inertia;
     float jy = fy * h;
     if (kSide > 0) jy = std::clamp(jy, -std::fabs(vs) / kSide, std::fabs(vs) / kSide);
     float jx = fx * h;
     if (kFwd > 0) jx = std::clamp(jx, -std::fabs(u - vf) / kFwd, std::fabs(u - vf) / kFwd);
-    k.forwardDir = f;
-    k.sideDir = side;
     k.jx = jx;
     k.jy = jy;
     k.treadSlip = u - vf;
@@ -188,7 +182,7 @@ float commonTyreScale(const std::vector<WheelWork>& wheels, const BodyResponse& 
     float scale = 1;
     for (const auto& k : wheels) {
         if (!k.active || !k.grounded) continue;
-        const float r = k.wheel->radius();
+        const float r = k.radius;
         const btVector3 dvAt = tyreDv + tyreDw.cross(k.bottom - body.com);
         const float treadChange = -dvAt.dot(k.forwardDir) - k.jx * r * r / k.inertia;
         const float fwdTolerance =
@@ -207,11 +201,11 @@ void endStops(std::vector<WheelWork>& wheels, const BodyResponse& body, const bt
               const btVector3& w, float h, float dt, btVector3& dv, btVector3& dw) {
     int stopped = 0;
     for (const auto& k : wheels)
-        stopped += k.active && k.grounded && k.distance - k.wheel->radius() < 0;
+        stopped += k.active && k.grounded && k.distance - k.radius < 0;
     if (stopped == 0) return;
     for (auto& k : wheels) {
         if (!k.active || !k.grounded) continue;
-        const float sink = k.wheel->radius() - k.distance;
+        const float sink = k.radius - k.distance;
         if (sink <= 0) continue;
         const float closing = contactVelocity(k, body, v + dv, w + dw, k.bottom).dot(k.normal);
         const float wanted = sink * sinkRecovery / dt;
@@ -260,13 +254,12 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
     for (auto& k : wheels) {
         if (count == 16) break;
         if (!k.active || !k.grounded || k.load <= 0) continue;
-        const Wheel& wheel = *k.wheel;
-        const WheelInputs& in = wheel.inputs();
-        const float r = wheel.radius();
+        const float r = k.radius;
+        // The tread first: it costs nothing to look at, and a car under way fails it.
+        if (std::fabs(k.spin * r) > holdSpeed) continue;
         const btVector3 c = contactVelocity(k, body, v, yawOf(w, k.normal), k.app);
-        if (std::fabs(c.dot(k.forwardDir)) > holdSpeed || std::fabs(c.dot(k.sideDir)) > holdSpeed ||
-            std::fabs(k.spin * r) > holdSpeed)
-            continue;
+        if (std::fabs(c.dot(k.forwardDir)) > holdSpeed || std::fabs(c.dot(k.sideDir)) > holdSpeed) continue;
+        const WheelInputs& in = k.wheel->inputs();
         Hold hold{&k,
                   in.forwardFriction.extremumValue * in.forwardFriction.stiffness * k.load * h,
                   in.sidewaysFriction.extremumValue * in.sidewaysFriction.stiffness * k.load * h,
@@ -279,6 +272,7 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
         if (hold.capS <= 0 || hold.kS <= 0) continue;
         holds[count++] = hold;
     }
+    if (count == 0) return;
     for (int sweep = 0; sweep < holdSweeps; ++sweep)
         for (int i = 0; i < count; ++i) {
             Hold& hold = holds[sweep % 2 == 0 ? i : count - 1 - i];
@@ -305,8 +299,8 @@ void holdAtRest(std::vector<WheelWork>& wheels, const BodyResponse& body, btVect
     for (int i = 0; i < count; ++i) {
         const Hold& hold = holds[i];
         WheelWork& k = *hold.k;
-        if (pushesGround(k)) {
-            btRigidBody& ground = *k.ground->body->rb;
+        if (k.pushesGround) {
+            btRigidBody& ground = *k.groundBody;
             ground.applyImpulse(-(k.forwardDir * hold.jf + k.sideDir * hold.js),
                                 k.app - ground.getCenterOfMassPosition());
         }
@@ -339,6 +333,7 @@ VehicleSubsteps PhysicsWorld::Impl::castWheels(detail::BodyState& b) {
         k.forward = q * (Quat::angleAxis(wheel.steerAngle(), Vec3::up()) * Vec3::forward());
         k.spin = wheel.angularSpeed();
         k.inertia = spinInertia(wheel);
+        k.radius = wheel.radius();
         const float reach = setup.suspensionDistance + setup.radius;
         RaySpec spec;
         spec.layers = cfg().collisionMask(wheel.entity().layer());
@@ -352,6 +347,16 @@ VehicleSubsteps PhysicsWorld::Impl::castWheels(detail::BodyState& b) {
             k.point = hit.point;
             k.normal = hit.normal.fuzzyZero() ? toBt(k.up) : hit.normal.normalized();
             k.ground = hit.collider;
+            const detail::BodyState* gb = hit.collider ? hit.collider->body : nullptr;
+            k.groundBody = gb ? gb->rb.get() : nullptr;
+            k.pushesGround = k.groundBody && !gb->body->isKinematic();
+            const btVector3& nrm = k.normal;
+            btVector3 f = toBt(k.forward);
+            f = (f - nrm * f.dot(nrm));
+            if (f.length2() < 1e-8f) f = nrm.cross(toBt(wheel.transform().right()));
+            f.normalize();
+            k.forwardDir = f;
+            k.sideDir = nrm.cross(f);
         }
     }
     return sub;
@@ -410,12 +415,12 @@ void PhysicsWorld::Impl::simulateWheels(detail::BodyState& b, float dt) {
             if (!k.active) continue;
             k.jx *= scale;
             k.jy *= scale;
-            if (k.grounded && pushesGround(k)) {
+            if (k.grounded && k.pushesGround) {
                 const btVector3 impulse = k.groundImpulse - (k.forwardDir * k.jx + k.sideDir * k.jy);
-                btRigidBody& grb = *k.ground->body->rb;
+                btRigidBody& grb = *k.groundBody;
                 grb.applyImpulse(impulse, k.app - grb.getCenterOfMassPosition());
             }
-            k.spin = spinAfter(*k.wheel, k.inertia, k.spin, k.jx, h);
+            k.spin = spinAfter(k, k.spin, k.jx, h);
         }
         // The solver adds the gravity of the whole step afterwards: the hold stops what the body
         // will have by the sub-step's end.

@@ -1,5 +1,6 @@
 #include "game/vehicle/base/Qelv_MainComponent.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "game/vehicle/audio/Qelv_Audio.h"
 #include "game/vehicle/customization/Qelv_Customizer.h"
@@ -85,38 +86,51 @@ void Qelv_MainComponent::ForgetWheelColliders() {
     _allWheelColliders.clear();
 }
 
-Qelv_Axle* Qelv_MainComponent::axleByZ(bool front) {
+void Qelv_MainComponent::axlesByZ() {
     auto* holder = AxleManager();
-    if (!holder) return nullptr;
-    const auto& axles = holder->Axles();
-    if (axles.size() < 2) return nullptr;
-    Qelv_Axle* best = nullptr;
-    float bestZ = 0;
-    for (auto* axle : axles) {
-        // The axle's position along the car, from whichever wheel it has, in the root's frame
-        // (wheels under offset axle objects have a local z of about 0).
-        Qelv_WheelCollider* w = axle->leftWheelCollider.get();
-        if (!w) w = axle->rightWheelCollider.get();
-        const vl::Vec3 world = w ? w->transform().position() : axle->transform().position();
-        const float z = transform().inverseTransformPoint(world).z;
-        if (!best || (front ? z >= bestZ : z <= bestZ)) {
-            best = axle;
-            bestZ = z;
+    const auto* axles = holder ? &holder->Axles() : nullptr;
+    const vl::Clock& clock = world().clock();
+    const AxlesByZKey key{clock.frameCount(), clock.timeAsDouble(), clock.inFixedStep(),
+                          entity().structureVersion(), axles ? axles->size() : 0};
+    // The axles found for this key are still the answer while both are alive.
+    if (key == _axlesByZKey && _axleFront.get() == _axleFrontFound && _axleRear.get() == _axleRearFound)
+        return;
+    _axlesByZKey = key;
+    Qelv_Axle* front = nullptr;
+    Qelv_Axle* rear = nullptr;
+    if (axles && axles->size() >= 2) {
+        float frontZ = 0, rearZ = 0;
+        for (auto* axle : *axles) {
+            // The axle's position along the car, from whichever wheel it has, in the root's frame
+            // (wheels under offset axle objects have a local z of about 0).
+            Qelv_WheelCollider* w = axle->leftWheelCollider.get();
+            if (!w) w = axle->rightWheelCollider.get();
+            const vl::Vec3 world = w ? w->transform().position() : axle->transform().position();
+            const float z = transform().inverseTransformPoint(world).z;
+            if (!front || z >= frontZ) {
+                front = axle;
+                frontZ = z;
+            }
+            if (!rear || z <= rearZ) {
+                rear = axle;
+                rearZ = z;
+            }
         }
     }
-    return best;
+    if (_axleFront.get() != front) _axleFront = vl::refTo(front);
+    if (_axleRear.get() != rear) _axleRear = vl::refTo(rear);
+    _axleFrontFound = front;
+    _axleRearFound = rear;
 }
 
 Qelv_Axle* Qelv_MainComponent::FrontAxle() {
-    auto* a = axleByZ(true);
-    if (_axleFront.get() != a) _axleFront = vl::refTo(a);
-    return a;
+    axlesByZ();
+    return _axleFrontFound;
 }
 
 Qelv_Axle* Qelv_MainComponent::RearAxle() {
-    auto* a = axleByZ(false);
-    if (_axleRear.get() != a) _axleRear = vl::refTo(a);
-    return a;
+    axlesByZ();
+    return _axleRearFound;
 }
 
 void Qelv_MainComponent::rebuildGroup(std::vector<Qelv_Axle*>& group, int flag) {

@@ -8,6 +8,8 @@
 #include "game/vehicle/interface/IQelv_UpgradeComponent.h"
 #include "game/vehicle/settings/Qelv_Settings.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -118,8 +120,10 @@ protected:
         }
         return found;
     }
-    // Picks the front (largest z) or rear (smallest z) axle; the later axle wins ties.
-    Qelv_Axle* axleByZ(bool front);
+    // Picks the front (largest z) and rear (smallest z) axles; the later axle wins ties. Both
+    // are worked out once per physics step (and once per frame outside it), since the inputs,
+    // the helpers and the sounds ask for them several times a step.
+    void axlesByZ();
     void rebuildGroup(std::vector<Qelv_Axle*>& group, int flag);
 
     vl::Ref<Qelv_CarController> _carController;
@@ -132,6 +136,17 @@ protected:
     Slot<Qelv_Axles> _axles;
     vl::Ref<Qelv_Axle> _axleFront;
     vl::Ref<Qelv_Axle> _axleRear;
+    struct AxlesByZKey {
+        std::int64_t frame = -1;
+        double time = -1;
+        bool fixedStep = false;
+        unsigned structure = 0;
+        std::size_t count = 0;
+        bool operator==(const AxlesByZKey&) const = default;
+    };
+    AxlesByZKey _axlesByZKey;
+    Qelv_Axle* _axleFrontFound = nullptr;
+    Qelv_Axle* _axleRearFound = nullptr;
     std::vector<Qelv_Axle*> _poweredAxles, _brakedAxles, _steeredAxles, _handbrakedAxles;
     Slot<Qelv_AeroDynamics> _aero;
     Slot<Qelv_Audio> _audio;
