@@ -912,3 +912,45 @@ void Qorn_Backend::SignOutButtonClicked() {
     show(welcomePanel, false);
     show(selectLoginTypePanel, true);
 }
+
+// --- Crews and leaderboards ---
+
+namespace {
+void Request(Qorn_Backend& g, std::string what) {
+    g.world().log().message("Crew and leaderboard request: " + what);
+    g.crewRequests.push_back(std::move(what));
+}
+} // namespace
+
+void Qorn_Backend::GonderilecekScoreVarmi() {
+    Request(*this, "GonderilecekScoreVarmi");
+}
+void Qorn_Backend::CheckCrewInfo() {
+    Request(*this, "CheckCrewInfo");
+}
+void Qorn_Backend::LeaveCrewOrCancelApplications() {
+    Request(*this, "LeaveCrewOrCancelApplications");
+}
+void Qorn_Backend::ListCrewMembersAndApplications() {
+    Request(*this, "ListCrewMembersAndApplications");
+}
+void Qorn_Backend::JoinCrew(const std::string& crewName) {
+    Request(*this, "JoinCrew " + crewName);
+}
+void Qorn_Backend::CreateCrew(const std::string& crewName, int logoNo, int frameNo) {
+    Request(*this, "CreateCrew " + crewName + " " + std::to_string(logoNo) + " " + std::to_string(frameNo));
+}
+void Qorn_Backend::UpdatePlayerCupRankUI() {
+    Request(*this, "UpdatePlayerCupRankUI");
+}
+void Qorn_Backend::UpdateUpdateCrewRankUI() {
+    Request(*this, "UpdateUpdateCrewRankUI");
+}
+
+void Qorn_Backend::ChangeContributionAndCrewPointsAsync(int amount) {
+    Request(*this, "ChangeContributionAndCrewPointsAsync " + std::to_string(amount));
+    auto& d = playerInfos->OrtakVeriler;
+    if (d.CrewName.empty()) return;
+    d.crewYourContribution = clampedSum(d.crewYourContribution, amount);
+    d.crewPoints = clampedSum(d.crewPoints, amount);
+}

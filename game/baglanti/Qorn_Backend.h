@@ -111,6 +111,20 @@ public:
     vl::Task<void> SendResetPassword(std::string email);
     vl::Task<void> DeleteAccountAndSignOut();
 
+    // --- Crews and leaderboards, as the menu reaches them ---
+    // Each request is logged and counted in `crewRequests`; the contribution changes the
+    // record's crew summary only.
+    void GonderilecekScoreVarmi();
+    void CheckCrewInfo();
+    void LeaveCrewOrCancelApplications();
+    void ListCrewMembersAndApplications();
+    void JoinCrew(const std::string& crewName);
+    void CreateCrew(const std::string& crewName, int logoNo, int frameNo);
+    void UpdatePlayerCupRankUI();
+    void UpdateUpdateCrewRankUI();
+    void ChangeContributionAndCrewPointsAsync(int amount);
+    std::vector<std::string> crewRequests;
+
     // "#" followed by a number from 100 to 999.
     std::string GetRandomNumber();
 

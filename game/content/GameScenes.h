@@ -1,8 +1,9 @@
 #pragma once
 // Registers the game's scenes in their build order: "initScene" (0, sign-in), "Main Menu" (1),
 // the online race "Scene_1" (2, the scene every room plays) and "Tutorial" (loaded by name).
-// The main menu holds the hub with its quest panel and the online lobby; the tutorial only its
-// entry.
+// The main menu holds the hub with its showroom (the race's car templates, parked), balances,
+// quests, advert ladders, chests, reward popup, plate and the online lobby; the tutorial only
+// its entry.
 #include "engine/core/World.h"
 
 class GameScenes {

@@ -15,6 +15,7 @@ void RaceCarTemplate::Build(vl::Entity& root, const std::string& carName) {
     if (auto* view = vl::net::NetObject::of(*root.get<Qelv_CarController>())) handle.IsMine = view->isMine();
     auto& challenge = root.add<Wyl_PlayerManager>();
     challenge.AracName = carName;
+    challenge.ToplamKacKitVar = 2; // the sedan body's kits, besides the stock one
     auto& player = root.add<Drav_PlayerManager>();
     player.Wyl_PlayerManager = vl::refTo(&challenge);
     challenge.drav_PlayerManager = vl::refTo(&player);

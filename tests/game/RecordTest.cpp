@@ -86,12 +86,13 @@ TEST_F(Record, SpentCoinsReachTheQuestsOnlyInTheMainMenu) {
     World::Scope scope(game_->world());
     game_->world().scenes().loadNow("Main Menu");
     auto* hub = Drav_MainMenuManager::Instance();
-    ASSERT_TRUE(hub && hub->missionsMenu);
+    ASSERT_TRUE(hub && hub->missionsMenu && hub->currencyText);
+    local().setInt("HedefSpendMoney", 10000);
     g().GoldDegis(-500);
     g().GoldDegis(0);
     g().GoldDegis(100);
-    EXPECT_EQ(hub->missionsMenu->progress["SpendMoney"], 500);
-    EXPECT_EQ(hub->shownCoins, 1600);
+    EXPECT_EQ(local().getInt("CurrentSpendMoney"), 500);
+    EXPECT_EQ(hub->currencyText->text, "1600");
 }
 
 TEST_F(Record, BadPathSegmentsAndDeltasAreRefusedWithoutWriting) {
