@@ -8,8 +8,11 @@
 // Objects and their Refs belong to the world's main thread, so nothing frees the target
 // between that check and the use.
 #include <memory>
+#include <type_traits>
 
 namespace vl {
+class Component;
+class Entity;
 
 template <class T> class Ref {
 public:
@@ -22,7 +25,7 @@ public:
     Ref(const Ref<U>& other) : ptr_(other.weak()), raw_(other.get()) {}
 
     T* get() const {
-        if (!raw_ || ptr_.expired() || !raw_->isAlive()) return nullptr;
+        if (!raw_ || ptr_.expired() || !alive(*raw_)) return nullptr;
         return raw_;
     }
     T* operator->() const { return get(); }
@@ -42,6 +45,19 @@ public:
     }
 
 private:
+    // The object's own liveness, read through its base class: a component type may declare an
+    // isAlive of its own with another meaning, and must not make a live handle read empty.
+    template <class Base> static bool aliveAs(const T& object) {
+        return static_cast<const Base&>(object).isAlive();
+    }
+    static bool alive(const T& object) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return aliveAs<Component>(object);
+        else if constexpr (std::is_base_of_v<Entity, T>)
+            return aliveAs<Entity>(object);
+        else
+            return object.isAlive();
+    }
     std::weak_ptr<T> ptr_;
     T* raw_ = nullptr;
 };

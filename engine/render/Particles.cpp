@@ -98,7 +98,7 @@ bool Particles::isPlaying(bool withChildren) const {
     return anyBelow(withChildren, [](const Particles& p) { return p.playing_; });
 }
 
-bool Particles::isAlive(bool withChildren) const {
+bool Particles::hasLiveParticles(bool withChildren) const {
     return anyBelow(withChildren, [](const Particles& p) { return p.playing_ || !p.ages_.empty(); });
 }
 

@@ -47,8 +47,9 @@ public:
     // Playing: emitting, or not looping and still holding particles from this play.
     bool isPlaying(bool withChildren = true) const;
     bool isEmitting() const { return emitting_; }
-    // Particles alive (here or below, with children).
-    bool isAlive(bool withChildren = true) const;
+    // Playing or still holding particles (here or below, with children). Named apart from
+    // Component::isAlive, which says whether the component itself still exists.
+    bool hasLiveParticles(bool withChildren = true) const;
     int particleCount() const { return static_cast<int>(ages_.size()); }
     // Seconds since play (wraps with looping).
     float time() const { return time_; }

@@ -177,5 +177,22 @@ TEST(ParticleSystems, PlayAndStopOverGameTime) {
     EXPECT_EQ(sparks.particleCount(), 8);
 }
 
+TEST(ParticleSystems, AHandleToAStoppedEmptySystemStaysSetUntilItIsDestroyed) {
+    test::TestWorld w;
+    auto& e = w.world.createEntity("Sparks");
+    auto& sparks = e.add<Particles>();
+    sparks.stop(true, true);
+    ASSERT_FALSE(sparks.hasLiveParticles());
+    const Ref<Particles> handle = refTo(&sparks);
+    const Ref<Component> asComponent = handle;
+    w.frames(3);
+    EXPECT_EQ(handle.get(), &sparks) << "no particles is not a destroyed component";
+    EXPECT_EQ(asComponent.get(), &sparks);
+    w.world.destroy(sparks);
+    w.frames(1);
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_EQ(asComponent.get(), nullptr);
+}
+
 } // namespace
 } // namespace vl

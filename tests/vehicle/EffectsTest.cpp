@@ -422,7 +422,7 @@ TEST(EffectsDamage, ADetachablePartLoosensFallsOffAndIsRepaired) {
 }
 
 // The spark copies' handles come back empty after the first frame; open fault, see the report.
-TEST(EffectsParticles, DISABLED_SparksNeedSpeedAndScratchesFollowTheContact) {
+TEST(EffectsParticles, SparksNeedSpeedAndScratchesFollowTheContact) {
     Drive d;
     auto& p = *d.car->Particles();
     auto playing = [](auto& list) {
