@@ -56,7 +56,10 @@ void Drav_PlayerManager::onCreated() {
     if (useDriftAssister) {
         auto& assister = world().createEntity("Drift Assister", &entity());
         assister.setLayer(world().layers().indexOf("Drav_DriftAssister"));
-        assister.transform().setLocalPose({0, 0, 1.25f}, vl::Quat::identity());
+        // The car's origin lies on the ground its wheels rest on: a box centred there reaches a
+        // quarter metre below it, lifts the nose off the front wheels and leaves the rear ones
+        // spinning on too little load. It sits level with the underside of the body instead.
+        assister.transform().setLocalPose({0, assisterHeight, 1.25f}, vl::Quat::identity());
         assister.add<vl::BoxShape>(vl::Vec3{1.5f, 0.5f, 1.5f});
     }
     if (auto* view = vl::net::NetObject::of(*this))

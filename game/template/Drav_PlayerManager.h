@@ -34,6 +34,7 @@ public:
     vl::Vec3 lastPosition;
     float n_currentDriftPoints = 0, n_totalDriftPoints = 0;
     bool useDriftAssister = true;
+    float assisterHeight = 0.6f; // m above the car's origin: the box's underside meets the body's
 
     Qelv_CarController* CarController();
     float SubTotalPoints() const { return totalDriftPoints + currentDriftPoints; }
