@@ -3,6 +3,7 @@
 #include "VehicleFixture.h"
 
 #include "engine/physics/Contact.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/content/FlatTestScene.h"
 #include "game/vehicle/audio/Qelv_Audio.h"
@@ -12,6 +13,9 @@
 #include "game/vehicle/lights/Qelv_Light.h"
 #include "game/vehicle/lights/Qelv_Lights.h"
 #include "game/vehicle/manager/Qelv_SceneManager.h"
+#include "game/vehicle/others/Qelv_Exhaust.h"
+#include "game/vehicle/others/Qelv_Exhausts.h"
+#include "game/vehicle/others/Qelv_OtherAddons.h"
 #include "game/vehicle/skidmarks/Qelv_Skidmarks.h"
 #include "game/vehicle/skidmarks/Qelv_SkidmarksManager.h"
 
@@ -535,4 +539,53 @@ TEST(EffectsLights, HighBeamWithLowBeamOnlyBreakingAndRepair) {
     high.OnRepair();
     EXPECT_EQ(high.strength, 100);
     EXPECT_FALSE(high.broken);
+}
+
+TEST(EffectsExhausts, TheListFollowsPipesAddedAndRemovedBelowTheCar) {
+    Drive d;
+    auto* holder = d.car->OtherAddonsManager();
+    ASSERT_NE(holder, nullptr);
+    auto* exhausts = holder->Exhausts();
+    ASSERT_NE(exhausts, nullptr);
+    ASSERT_EQ(exhausts->Exhaust().size(), 1u);
+    auto* first = exhausts->Exhaust().front();
+    d.t.frames(3);
+    EXPECT_EQ(exhausts->Exhaust().size(), 1u);
+    auto& pipe = d.t.world.createEntity("Second Exhaust", &exhausts->entity());
+    pipe.setActive(false);
+    auto& second = pipe.add<Qelv_Exhaust>();
+    ASSERT_EQ(exhausts->Exhaust().size(), 2u) << "a pipe added later is found, inactive included";
+    EXPECT_EQ(exhausts->Exhaust().front(), first);
+    EXPECT_EQ(exhausts->Exhaust().back(), &second);
+    d.t.world.destroy(pipe);
+    d.t.frames(2);
+    ASSERT_EQ(exhausts->Exhaust().size(), 1u);
+    EXPECT_EQ(exhausts->Exhaust().front(), first);
+}
+
+TEST(EffectsLights, EveryLampOfEveryCarFollowsTheMainCamera) {
+    Drive d;
+    auto* other = FlatTestScene::SpawnCar(d.t.world, FlatTestScene::StartPosition() + Vec3{10, 0, 0});
+    ASSERT_NE(other, nullptr);
+    d.t.frames(60);
+    auto* camera = vl::Camera::main(d.t.world);
+    ASSERT_NE(camera, nullptr);
+    for (auto* car : {d.car, other})
+        for (auto& r : car->Lights()->lights)
+            EXPECT_EQ(r->mainCam.get(), camera);
+    // The camera goes; another takes its place: every lamp finds the new one within a second.
+    d.t.world.destroy(camera->entity());
+    auto& eye = d.t.world.createEntity("Second Camera");
+    eye.setTag("MainCamera");
+    auto& next = eye.add<vl::Camera>();
+    d.t.frames(60);
+    for (auto* car : {d.car, other})
+        for (auto& r : car->Lights()->lights)
+            EXPECT_EQ(r->mainCam.get(), &next);
+    // A camera switched off is not kept.
+    next.setEnabled(false);
+    d.t.frames(60);
+    for (auto* car : {d.car, other})
+        for (auto& r : car->Lights()->lights)
+            EXPECT_EQ(r->mainCam.get(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "game/vehicle/lights/Qelv_Light.h"
 
 #include "engine/core/World.h"
+#include "game/vehicle/lights/Qelv_FrameMainCamera.h"
 #include "game/vehicle/lights/Qelv_Lights.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 
@@ -64,7 +65,7 @@ void Qelv_Light::onFirstFrame() {
 }
 
 void Qelv_Light::FindMainCamera() {
-    mainCam = vl::refTo(vl::Camera::main(world()));
+    mainCam = vl::refTo(Qelv_FrameMainCamera::Of(world()));
 }
 
 void Qelv_Light::Reload() {

@@ -12,8 +12,18 @@ bool Qelv_Exhausts::RegisterSlot(Qelv_CarController& root) {
 }
 
 const std::vector<Qelv_Exhaust*>& Qelv_Exhausts::Exhaust() {
-    _exhausts.clear();
-    if (auto* root = CarController()) _exhausts = root->entity().findAllInChildren<Qelv_Exhaust>(true);
+    auto* root = CarController();
+    if (!root) {
+        _exhausts.clear();
+        _searchedRoot = {};
+        return _exhausts;
+    }
+    const unsigned version = root->entity().structureVersion();
+    if (_searchedRoot.get() != root || _searchedVersion != version) {
+        _exhausts = root->entity().findAllInChildren<Qelv_Exhaust>(true);
+        _searchedRoot = vl::refTo(root);
+        _searchedVersion = version;
+    }
     return _exhausts;
 }
 
