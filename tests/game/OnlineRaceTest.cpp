@@ -11,49 +11,29 @@
 #include "game/template/Drav_PlayerManager.h"
 #include "game/vehicle/netplay/Qelv_NetplaySync.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
-#include "server/rooms/LocalRoomHost.h"
+#include "tests/support/GameRoom.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 using namespace vl;
 
-struct RacePlayer {
-    RacePlayer(net::LocalNetwork& network, const std::string& nick) {
-        WorldOptions o = WorldOptions::scripted(time);
-        o.name = nick;
-        world = std::make_unique<World>(std::move(o));
-        world->log().capture(true);
+struct RacePlayer : test::RoomPlayer {
+    RacePlayer(net::LocalNetwork& network, const std::string& nick) : RoomPlayer(nick) {
         World::Scope scope(*world);
-        net::NetSystem::install(*world).rooms().setLinkFactory(network.linkFactory());
+        connectTo(network);
         GameScenes::Register(*world);
         world->scenes().loadNow(1);
         client().setNickname(nick);
     }
-    net::NetClient& client() { return *world->services().get<net::NetClient>(); }
     Drav_GameplayManager* race() {
         World::Scope scope(*world);
         return Drav_GameplayManager::Instance();
     }
-    std::shared_ptr<ManualTimeSource> time = std::make_shared<ManualTimeSource>();
-    std::unique_ptr<World> world;
 };
 
-struct Room {
-    Room() : host(log, network) { log.setSink({}); }
-    void frame() {
-        network.advance(0.02);
-        host.step();
-        for (auto* p : players) {
-            p->time->advance(0.02);
-            p->world->tick(0.02f);
-        }
-    }
-    bool until(const std::function<bool()>& cond, int frames = 3000) {
-        for (int i = 0; i < frames && !cond(); ++i)
-            frame();
-        return cond();
-    }
+struct Room : test::GameRoom {
+    bool until(const std::function<bool()>& cond, int frames = 3000) { return GameRoom::until(cond, frames); }
     void join(RacePlayer& p) {
         players.push_back(&p);
         p.client().connect();
@@ -66,10 +46,6 @@ struct Room {
         if (p.client().isMaster()) p.client().loadScene({2, ""});
         ASSERT_TRUE(until([&] { return p.race() && p.race()->currentPlayerCar; }));
     }
-    Log log;
-    net::LocalNetwork network;
-    rooms::LocalRoomHost host;
-    std::vector<RacePlayer*> players;
 };
 
 Qelv_CarController* carOf(RacePlayer& p, int viewId) {

@@ -23,7 +23,7 @@
 #include "game/vehicle/upgrades/managers/Qelv_VehicleUpgrade_WheelManager.h"
 #include "game/vehicle/vehicle/Qelv_CarController.h"
 #include "game/vehicle/vehicle/Qelv_Engine.h"
-#include "server/rooms/LocalRoomHost.h"
+#include "tests/support/GameRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,8 @@ namespace {
 
 using namespace vl;
 
-struct Player {
-    Player(net::LocalNetwork& network, const std::string& nick) {
-        WorldOptions o = WorldOptions::scripted(time);
-        o.name = nick;
-        world = std::make_unique<World>(std::move(o));
-        world->log().capture(true);
+struct Player : test::RoomPlayer {
+    Player(net::LocalNetwork& network, const std::string& nick) : RoomPlayer(nick) {
         world->scenes().add("Menu", [](Scene&) {});
         world->scenes().add("Race", [this](Scene&) {
             auto& e = world->createEntity("Drav_GameplayManager");
@@ -45,44 +41,24 @@ struct Player {
         });
         SedanTemplate::Register(*world);
         world->scenes().loadNow(0);
-        net::NetSystem::install(*world).rooms().setLinkFactory(network.linkFactory());
+        connectTo(network);
         client().setNickname(nick);
     }
-    net::NetClient& client() { return *world->services().get<net::NetClient>(); }
     Qelv_Customizer* sedan() {
         auto* root = world->find<Qelv_CarController>();
         return root ? root->Customizer() : nullptr;
     }
-    std::shared_ptr<ManualTimeSource> time = std::make_shared<ManualTimeSource>();
-    std::unique_ptr<World> world;
     Drav_GameplayManager* race = nullptr;
 };
 
-struct Room {
-    Room() : host(log, network) { log.setSink({}); }
-    void frame() {
-        network.advance(0.02);
-        host.step();
-        for (auto* p : players) {
-            p->time->advance(0.02);
-            p->world->tick(0.02f);
-        }
-    }
-    bool until(const std::function<bool()>& cond, int frames = 500) {
-        for (int i = 0; i < frames && !cond(); ++i)
-            frame();
-        return cond();
-    }
+struct Room : test::GameRoom {
+    bool until(const std::function<bool()>& cond, int frames = 500) { return GameRoom::until(cond, frames); }
     bool enter(Player& p) {
         p.client().connect();
         if (!until([&] { return p.client().isConnectedAndReady(); })) return false;
         p.client().joinOrCreateRoom("R", {});
         return until([&] { return p.client().inRoom() && p.world->scenes().activeName() == "Race"; });
     }
-    Log log;
-    net::LocalNetwork network;
-    rooms::LocalRoomHost host;
-    std::vector<Player*> players;
 };
 
 const char* kLoadout = R"({"paint":{"r":0.1,"g":0.2,"b":0.9,"a":1},"spoiler":1,"siren":0,"wheel":1,
